@@ -1,0 +1,26 @@
+# Shared by the README's commands: installs and builds what is missing, then
+# configures and builds the project into build/.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${XTRAS_BUILD_DIR:-$ROOT/build}
+export XTRAS_WINEPREFIX=$BUILD/wineprefix
+
+prepare_and_build() {
+  if [ "$(id -u)" = 0 ]; then "$ROOT/scripts/setup.sh"; fi
+  "$ROOT/deps/build-all.sh"
+  . "$ROOT/deps/versions.sh"
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
+      -DOPENCV_PREFIX="$OPENCV_PREFIX" -DLIBICONV_PREFIX="$LIBICONV_PREFIX" >/dev/null
+  fi
+  cmake --build "$BUILD" -j "$(nproc)"
+  # A Wine prefix of the build's own, made once before anything runs in it.
+  if [ ! -f "$XTRAS_WINEPREFIX/system.reg" ]; then
+    echo "wine: creating prefix $XTRAS_WINEPREFIX"
+    WINEPREFIX=$XTRAS_WINEPREFIX WINEARCH=win32 WINEDEBUG=-all \
+      WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
+      wineboot -i </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX=$XTRAS_WINEPREFIX wineserver -w || true
+  fi
+}

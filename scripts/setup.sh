@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what the build needs on a Debian 12 machine: the i686 mingw-w64
+# cross compiler, Wine (32-bit), CMake/Ninja, GoogleTest sources, and the
+# deb-src entry for OpenCV's source package. Does nothing that is already done.
+set -euo pipefail
+
+need_pkgs=()
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+for p in g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev \
+         cmake ninja-build googletest xz-utils curl ca-certificates dpkg-dev; do
+  have "$p" || need_pkgs+=("$p")
+done
+# npm may come from another Node.js distribution; Debian's conflicts with it.
+command -v npm >/dev/null || need_pkgs+=(npm)
+have wine32:i386 || need_pkgs+=(wine32:i386)
+have wine || need_pkgs+=(wine)
+
+sources=/etc/apt/sources.list.d/xtras-src.sources
+need_update=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+  need_update=1
+fi
+if [ ! -f "$sources" ]; then
+  cat > "$sources" <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  need_update=1
+fi
+# The source index is needed to look up OpenCV's tarball.
+[ -n "$(ls /var/lib/apt/lists/*_source_Sources* 2>/dev/null)" ] || need_update=1
+
+if [ ${#need_pkgs[@]} -gt 0 ] || [ $need_update = 1 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  if [ ${#need_pkgs[@]} -gt 0 ]; then
+    echo "setup: installing ${need_pkgs[*]}"
+    apt-get install -y -qq --no-install-recommends "${need_pkgs[@]}" >/dev/null
+  fi
+fi
