@@ -1,0 +1,198 @@
+#include "common_members.h"
+
+#include <cstring>
+
+#include "converter.h"
+#include "moa_errors.h"
+#include "moa_ids.h"
+#include "moa_utils.h"
+#include "script_value.h"
+
+namespace xtra {
+namespace {
+
+// A host string value of a narrow text converted to the host encoding.
+void MakeHostString(ScriptInstance& self, const char* text, size_t bytes, MoaMmValue* out) {
+  Converter converter("char", self.hostEncoding);
+  converter.Open();
+  converter.Convert(bytes, text);
+  self.utils->StringToValue(converter.Output(), out);
+}
+
+bool IsString(ScriptInstance& self, const MoaMmValue* value) {
+  MoaLong type = 0;
+  self.utils->ValueType(value, &type);
+  return type == kMoaMmValueType_String;
+}
+
+// Replaces the host encoding by a string value converted from it to "char";
+// a value that is not a string empties it. A name that does not fit the
+// field could never name an encoding and leaves the field as it is.
+void SetHostEncoding(ScriptInstance& self, const MoaMmValue* value) {
+  Converter converter(self.hostEncoding, "char");
+  if (value && IsString(self, value)) {
+    converter.Open();
+    MoaLong length = 0;
+    const char* bytes = nullptr;
+    self.utils->StringLength(value, &length);
+    self.utils->StringBytes(value, &bytes);
+    if (bytes && length >= 0) converter.Convert(static_cast<size_t>(length) + 1, bytes);
+    self.utils->EndStringAccess(value);
+  }
+  const char* name = converter.Output();
+  if (strlen(name) >= sizeof self.hostEncoding) return;
+  strcpy(self.hostEncoding, name);
+}
+
+const MoaMmValue* Argument(const MoaMmCallInfo& call, int k) {
+  return call.nargs > k ? &call.pArgs[k] : nullptr;
+}
+
+}  // namespace
+
+IMoaMmXValue* MakePeerObject(ScriptInstance& self, const MoaID& classId, void* data) {
+  IMoaMmXValue* object = nullptr;
+  self.utils->Callback()->MoaCreateInstance(&classId, &IID_IMoaMmXValue,
+                                            reinterpret_cast<void**>(&object));
+  if (!object) return nullptr;
+  MoaMmValue name;
+  self.utils->StringToValue(self.hostEncoding, &name);
+  MoaMmSymbol directorCode = 0;
+  self.utils->StringToSymbol("DirectorCode", &directorCode);
+  object->SetProp(directorCode, 0, nullptr, &name);
+  self.utils->ReleaseValue(&name);
+  object->SetData(data);
+  return object;
+}
+
+MoaError ReadIID(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
+  IMoaMmXValue* guid =
+      MakePeerObject(self, CLSID_GuidXtra, const_cast<MoaID*>(&kModule.scriptClassId));
+  if (!guid) {
+    self.utils->ReleaseValue(result);
+    return kMoaErr_NoErr;
+  }
+  self.utils->ObjectToValue(guid, result);
+  guid->Release();
+  return kMoaErr_NoErr;
+}
+
+MoaError ReadIIDPtr(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
+  self.utils->IntegerToValue(static_cast<MoaLong>(reinterpret_cast<intptr_t>(&kModule.scriptClassId)),
+                             result);
+  return kMoaErr_NoErr;
+}
+
+MoaError ReadInterface(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
+  MakeHostString(self, kModule.interfaceText, kModule.interfaceTextBytes, result);
+  return kMoaErr_NoErr;
+}
+
+MoaError ReadDirectorCode(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
+  MakeHostString(self, self.hostEncoding, strlen(self.hostEncoding) + 1, result);
+  return kMoaErr_NoErr;
+}
+
+MoaError ReadPointer(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
+  self.utils->IntegerToValue(static_cast<MoaLong>(reinterpret_cast<intptr_t>(self.native)), result);
+  return kMoaErr_NoErr;
+}
+
+MoaError ReadPPointer(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
+  self.utils->IntegerToValue(static_cast<MoaLong>(reinterpret_cast<intptr_t>(&self.native)),
+                             result);
+  return kMoaErr_NoErr;
+}
+
+MoaError WriteDirectorCode(ScriptInstance& self, MoaLong, const MoaMmValue*,
+                           const MoaMmValue* newValue) {
+  SetHostEncoding(self, newValue);
+  return kMoaErr_NoErr;
+}
+
+MoaError WriteDirectorCodeBySetter(ScriptInstance& self, MoaLong indexCount,
+                                   const MoaMmValue* indexValues, const MoaMmValue* newValue) {
+  return DelegatedWrite(self, "SetDirectorCode", indexCount, indexValues, newValue);
+}
+
+MoaError CallInterface(ScriptInstance& self, MoaMmCallInfo& call) {
+  return ReadInterface(self, 0, nullptr, &call.resultValue);
+}
+
+MoaError CallGetDirectorCode(ScriptInstance& self, MoaMmCallInfo& call) {
+  return ReadDirectorCode(self, 0, nullptr, &call.resultValue);
+}
+
+MoaError CallSetDirectorCode(ScriptInstance& self, MoaMmCallInfo& call) {
+  SetHostEncoding(self, Argument(call, 1));
+  self.utils->IntegerToValue(1, &call.resultValue);
+  return kMoaErr_NoErr;
+}
+
+MoaError CallGetAt(ScriptInstance& self, MoaMmCallInfo& call) {
+  const MoaMmValue* name = Argument(call, 1);
+  if (!name || !IsString(self, name)) return kContinueDispatch;
+  MoaMmSymbol prop = 0;
+  self.utils->ValueToSymbol(name, &prop);
+  return ReadProperty(self, prop, call.nargs - 2, call.pArgs + 2, &call.resultValue);
+}
+
+MoaError CallSetAt(ScriptInstance& self, MoaMmCallInfo& call) {
+  const MoaMmValue* name = Argument(call, 1);
+  if (!name || !IsString(self, name)) return kContinueDispatch;
+  MoaMmSymbol prop = 0;
+  self.utils->ValueToSymbol(name, &prop);
+  return WriteProperty(self, prop, call.nargs - 2, call.pArgs + 2, &call.resultValue);
+}
+
+// The argument lists of delegated calls have room for three values.
+static const MoaLong kDelegatedArgs = 3;
+
+MoaError DelegatedRead(ScriptInstance& self, const char* method, MoaLong indexCount,
+                       const MoaMmValue* indexValues, MoaMmValue* result) {
+  if (indexCount < 0 || indexCount > kDelegatedArgs - 1) return kMoaMmErr_PropertyNotFound;
+  MoaMmValue args[kDelegatedArgs] = {};
+  for (MoaLong i = 0; i < indexCount; ++i) args[1 + i] = indexValues[i];
+  MoaMmCallInfo call = {};
+  MoaMmSymbol symbol = 0;
+  self.utils->StringToSymbol(method, &symbol);
+  call.methodSelector = static_cast<MoaLong>(symbol);
+  call.nargs = indexCount + 1;
+  call.pArgs = args;
+  MoaError status = CallMethod(self, call);
+  *result = call.resultValue;
+  return status;
+}
+
+MoaError DelegatedWrite(ScriptInstance& self, const char* setter, MoaLong indexCount,
+                        const MoaMmValue* indexValues, const MoaMmValue* newValue) {
+  if (indexCount < 0 || indexCount > kDelegatedArgs - 2) return kMoaMmErr_PropertyNotFound;
+  MoaMmValue args[kDelegatedArgs] = {};
+  for (MoaLong i = 0; i < indexCount; ++i) args[1 + i] = indexValues[i];
+  args[indexCount + 1] = *newValue;
+  MoaMmCallInfo call = {};
+  MoaMmSymbol symbol = 0;
+  self.utils->StringToSymbol(setter, &symbol);
+  call.methodSelector = static_cast<MoaLong>(symbol);
+  call.nargs = indexCount + 2;
+  call.pArgs = args;
+  MoaError status = CallMethod(self, call);
+  self.utils->ReleaseValue(&call.resultValue);
+  return status;
+}
+
+bool IntegerArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k, MoaLong* out) {
+  const MoaMmValue* value = Argument(call, k);
+  if (!value) return false;
+  MoaLong type = 0;
+  self.utils->ValueType(value, &type);
+  if (type != kMoaMmValueType_Integer) return false;
+  self.utils->ValueToInteger(value, out);
+  return true;
+}
+
+void ReleaseResult(ScriptInstance& self, MoaMmCallInfo& call) {
+  self.utils->ReleaseValue(&call.resultValue);
+}
+
+}  // namespace xtra

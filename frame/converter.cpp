@@ -1,0 +1,77 @@
+#include "converter.h"
+
+#include <iconv.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace xtra {
+
+const char Converter::kEmptyText[] = "";
+
+namespace {
+// Room after the output for a terminator of any encoding (UTF-32's is 4 bytes).
+const size_t kTerminatorRoom = 4;
+const iconv_t kInvalidHandle = reinterpret_cast<iconv_t>(-1);
+
+void CopyName(char* field, const char* name) {
+  field[0] = '\0';
+  if (name) strncat(field, name, Converter::kNameBytes - 1);
+}
+}  // namespace
+
+Converter::Converter(const char* source, const char* target) {
+  SetSource(source);
+  SetTarget(target);
+}
+
+void Converter::SetSource(const char* name) { CopyName(source_, name); }
+void Converter::SetTarget(const char* name) { CopyName(target_, name); }
+
+bool Converter::HandleIsOpen() const { return handle_ != nullptr; }
+
+void Converter::Open() {
+  if (HandleIsOpen()) {
+    if (handle_ != kInvalidHandle) libiconv_close(handle_);
+    handle_ = nullptr;
+  }
+  handle_ = libiconv_open(target_, source_);
+}
+
+void Converter::FreeOutput() {
+  if (output_ != kEmptyText) free(output_);
+  output_ = const_cast<char*>(kEmptyText);
+  outputBytes_ = 0;
+}
+
+size_t Converter::Convert(size_t n, const void* input) {
+  FreeOutput();
+  if (n == 0) return 0;
+  if (!HandleIsOpen()) Open();
+  // An encoding that the library cannot open converts nothing.
+  if (handle_ == kInvalidHandle) return static_cast<size_t>(-1);
+  if (n > (SIZE_MAX - kTerminatorRoom) / 4) return static_cast<size_t>(-1);
+  const size_t room = 4 * n;
+  char* out = static_cast<char*>(malloc(room + kTerminatorRoom));
+  if (!out) return static_cast<size_t>(-1);
+
+  const char* in = static_cast<const char*>(input);
+  size_t inLeft = n;
+  char* outPos = out;
+  size_t outLeft = room;
+  size_t result = libiconv(handle_, &in, &inLeft, &outPos, &outLeft);
+  outputBytes_ = room - outLeft;
+  memset(outPos, 0, kTerminatorRoom);
+  output_ = out;
+  return result;
+}
+
+void Converter::Free() {
+  FreeOutput();
+  if (HandleIsOpen()) {
+    if (handle_ != kInvalidHandle) libiconv_close(handle_);
+    handle_ = nullptr;
+  }
+}
+
+}  // namespace xtra

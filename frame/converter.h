@@ -1,0 +1,46 @@
+// One conversion of a text from a source to a target encoding, with the
+// converted output that it owns. Encodings are named as GNU libiconv names
+// them; "char" is the narrow system character set, "wchar_t" the wide one.
+#pragma once
+
+#include <cstddef>
+
+namespace xtra {
+
+class Converter {
+ public:
+  Converter() = default;
+  Converter(const char* source, const char* target);
+  ~Converter() { Free(); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  void SetSource(const char* name);
+  void SetTarget(const char* name);
+  // Closes any open conversion and opens one from source to target.
+  void Open();
+  // Converts n input bytes; the caller counts the input's terminating NUL in
+  // n. Returns the library's result. The output is always a terminated text:
+  // a conversion that stops early still ends with a NUL after what it made.
+  size_t Convert(size_t n, const void* input);
+  // The converted text, or the empty text.
+  const char* Output() const { return output_; }
+  // Bytes that the last conversion wrote, terminator included if it got there.
+  size_t OutputBytes() const { return outputBytes_; }
+  void Free();
+
+  static const size_t kNameBytes = 256;
+  static const char kEmptyText[];
+
+ private:
+  bool HandleIsOpen() const;
+  void FreeOutput();
+
+  void* handle_ = nullptr;  // 0 while none is open
+  char target_[kNameBytes] = "";
+  char source_[kNameBytes] = "";
+  char* output_ = const_cast<char*>(kEmptyText);
+  size_t outputBytes_ = 0;
+};
+
+}  // namespace xtra

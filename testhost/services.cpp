@@ -1,0 +1,190 @@
+#include "services.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "test_host.h"
+
+namespace testhost {
+
+template <class Interface>
+MoaError __stdcall HostInterface<Interface>::QueryInterface(const MoaID* iid, void** out) {
+  return host_.callback.QueryInterface(iid, out);
+}
+
+template class HostInterface<IMoaCallback>;
+template class HostInterface<IMoaCalloc>;
+template class HostInterface<IMoaMmValue>;
+template class HostInterface<IMoaMmObjectValue>;
+template class HostInterface<IMoaMmList>;
+template class HostInterface<IMoaDict>;
+template class HostInterface<IMoaCache>;
+
+MoaError __stdcall HostCallback::QueryInterface(const MoaID* iid, void** out) {
+  IMoaUnknown* service = host_.FindService(*iid);
+  *out = service;
+  return service ? kMoaErr_NoErr : kMoaErr_NoSuchInterface;
+}
+
+MoaError __stdcall HostCallback::MoaCreateInstance(const MoaID* classId, const MoaID* iid,
+                                                   void** out) {
+  *out = host_.MakeObject(*classId, *iid);
+  return *out ? kMoaErr_NoErr : kMoaErr_ClassNotOffered;
+}
+
+void* __stdcall HostAllocator::NRAlloc(MoaUlong size) {
+  requests_.push_back(size);
+  if (failures_ != 0) {
+    if (failures_ > 0) --failures_;
+    return nullptr;
+  }
+  ++live_;
+  return calloc(1, size ? size : 1);
+}
+
+void __stdcall HostAllocator::NRFree(void* block) {
+  if (!block) return;
+  --live_;
+  free(block);
+}
+
+#define COUNT(pos) host_.CountCall(IID_IMoaMmValue, pos)
+
+MoaError __stdcall HostValueServices::StringToSymbol(const char* text, MoaMmSymbol* out) {
+  COUNT(3);
+  *out = host_.values.Symbol(text);
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::ValueType(const MoaMmValue* value, MoaLong* out) {
+  COUNT(5);
+  *out = ValueStore::TypeOf(*value);
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::ValueRelease(MoaMmValue* value) {
+  COUNT(7);
+  host_.values.Release(*value);
+  *value = ValueStore::Void();
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::ValueToInteger(const MoaMmValue* value, MoaLong* out) {
+  COUNT(8);
+  if (ValueStore::TypeOf(*value) != kInteger) return kMoaMmErr_NotSupported;
+  *out = ValueStore::IntegerOf(*value);
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::ValueToSymbol(const MoaMmValue* value, MoaMmSymbol* out) {
+  COUNT(9);
+  switch (ValueStore::TypeOf(*value)) {
+    case kString:
+      *out = host_.values.Symbol(ValueStore::Heap(*value)->text);
+      return kMoaErr_NoErr;
+    case kSymbol:
+      *out = value->word[1];
+      return kMoaErr_NoErr;
+    default:
+      return kMoaMmErr_NotSupported;
+  }
+}
+
+MoaError __stdcall HostValueServices::ValueStringLength(const MoaMmValue* value, MoaLong* out) {
+  COUNT(11);
+  if (ValueStore::TypeOf(*value) != kString) return kMoaMmErr_NotSupported;
+  *out = static_cast<MoaLong>(ValueStore::Heap(*value)->text.size());
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::StringLock(const MoaMmValue* value, const char** out) {
+  COUNT(13);
+  if (ValueStore::TypeOf(*value) != kString) return kMoaMmErr_NotSupported;
+  ++openAccesses_;
+  *out = ValueStore::Heap(*value)->text.c_str();
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::StringUnlock(const MoaMmValue* value) {
+  COUNT(14);
+  if (ValueStore::TypeOf(*value) != kString) return kMoaMmErr_NotSupported;
+  --openAccesses_;
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::IntegerToValue(MoaLong integer, MoaMmValue* out) {
+  COUNT(17);
+  *out = ValueStore::Integer(integer);
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::SymbolToValue(MoaMmSymbol symbol, MoaMmValue* out) {
+  COUNT(18);
+  *out = ValueStore::SymbolValue(symbol);
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostValueServices::StringToValue(const char* text, MoaMmValue* out) {
+  COUNT(20);
+  *out = host_.values.String(text);
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostObjectValues::ObjectToValue(IMoaMmXValue* object, MoaMmValue* out) {
+  host_.CountCall(IID_IMoaMmObjectValue, 4);
+  *out = host_.values.Object(object);
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostListServices::NewListValue(MoaMmValue* out) {
+  host_.CountCall(IID_IMoaMmList, 3);
+  *out = host_.values.List();
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostListServices::AppendValueToList(MoaMmValue* list, const MoaMmValue* item) {
+  host_.CountCall(IID_IMoaMmList, 4);
+  if (ValueStore::TypeOf(*list) != kList) return kMoaMmErr_NotSupported;
+  host_.values.AddRef(*item);
+  ValueStore::Heap(*list)->items.push_back(*item);
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostListServices::NewPropListValue(MoaMmValue* out) {
+  host_.CountCall(IID_IMoaMmList, 8);
+  *out = host_.values.PropList();
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostListServices::AppendValueToPropList(MoaMmValue* list, const MoaMmValue* key,
+                                                           const MoaMmValue* item) {
+  host_.CountCall(IID_IMoaMmList, 9);
+  if (ValueStore::TypeOf(*list) != kPropList) return kMoaMmErr_NotSupported;
+  host_.values.AddRef(*key);
+  host_.values.AddRef(*item);
+  ValueStore::Heap(*list)->props.push_back({*key, *item});
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostRegistryEntry::Put(MoaLong type, const void* data, MoaLong size,
+                                          const char* key) {
+  const char* text = static_cast<const char*>(data);
+  stored[key] = Stored{type, type == kMoaDictType_Text ? std::string(text) : std::string(), size};
+  return kMoaErr_NoErr;
+}
+
+HostRegistrationCache::~HostRegistrationCache() {
+  for (HostRegistryEntry* entry : entries) delete entry;
+}
+
+MoaError __stdcall HostRegistrationCache::AddRegistryEntry(void* context, const MoaID* classId,
+                                                           const MoaID* iid, IMoaDict** out) {
+  contexts.push_back(context);
+  if (failWith != kMoaErr_NoErr) return failWith;
+  HostRegistryEntry* entry = new HostRegistryEntry(host_, *classId, *iid);
+  entries.push_back(entry);
+  *out = entry;
+  return kMoaErr_NoErr;
+}
+
+}  // namespace testhost
