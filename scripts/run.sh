@@ -4,5 +4,5 @@
 . "$(dirname "$0")/common.sh"
 prepare_and_build
 for x in "$BUILD"/xtras/*.x32; do
-  "$ROOT/scripts/wine-run.sh" "$BUILD/bin/classtable.exe" "$x"
+  "$ROOT/scripts/wine-run.sh" "$BUILD/bin/classtable.exe" "Z:$x"
 done
