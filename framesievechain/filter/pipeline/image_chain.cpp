@@ -1,0 +1,18 @@
+#include "image_chain.h"
+
+#include <algorithm>
+
+void ImageChain::Append(LONG_PTR address) {
+  if (address != 0) entries_.push_back(address);
+}
+
+void ImageChain::Remove(LONG_PTR address) {
+  auto first = std::find(entries_.begin(), entries_.end(), address);
+  if (first != entries_.end()) entries_.erase(first);
+}
+
+IplImage* ImageChain::Run(ImageFilterEntry entry, IplImage* image) const {
+  for (LONG_PTR address : entries_)
+    image = CallImageFilter(reinterpret_cast<const void*>(address), entry, image);
+  return image;
+}

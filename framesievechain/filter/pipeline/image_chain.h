@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "image_filter.h"
+
+// The ordered list of element addresses, in calling order. The same address
+// may stand more than once. The chain never owns, frees or calls an element
+// while it is edited; callers serialise edits and runs with the chain lock.
+class ImageChain {
+ public:
+  // Address 0 is never an element: it is not added.
+  void Append(LONG_PTR address);
+  // Removes the first entry equal to `address`; the rest keep their order.
+  void Remove(LONG_PTR address);
+  void Clear() { entries_.clear(); }
+
+  bool Empty() const { return entries_.empty(); }
+
+  // Threads `image` through one operation of every element in order: each
+  // element gets what the previous one returned. Returns the last result.
+  IplImage* Run(ImageFilterEntry entry, IplImage* image) const;
+
+ private:
+  std::vector<LONG_PTR> entries_;
+};

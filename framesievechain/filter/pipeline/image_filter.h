@@ -1,0 +1,40 @@
+#pragma once
+
+#include <opencv2/core/core_c.h>
+
+// An image filter of the chain: an object made by another module, usually by
+// another compiler, and handed to us by address. We know nothing of it but
+// the first pointer-sized field, its table of virtual functions, laid out as a
+// 32-bit Windows C++ compiler lays out a class with single inheritance:
+//
+//   entry 0  owned by the element's module; never called by the chain
+//   entry 1  Setup     IplImage* (IplImage*)
+//   entry 2  Process   IplImage* (IplImage*)
+//   entry 3  Teardown  IplImage* (IplImage*)
+//
+// Elements written in this project derive from ImageFilter. The destructor is
+// protected and not virtual on purpose: g++ gives a virtual destructor two
+// table entries, which would move Setup, Process and Teardown.
+class ImageFilter {
+ public:
+  virtual void Reserved() = 0;
+  virtual IplImage* Setup(IplImage* image) = 0;
+  virtual IplImage* Process(IplImage* image) = 0;
+  virtual IplImage* Teardown(IplImage* image) = 0;
+
+ protected:
+  ImageFilter() = default;
+  ImageFilter(const ImageFilter&) = default;
+  ImageFilter& operator=(const ImageFilter&) = default;
+  ~ImageFilter() = default;
+};
+
+// Positions of the operations in an element's function table.
+enum class ImageFilterEntry : int { Setup = 1, Process = 2, Teardown = 3 };
+
+// Calls one operation of the element at `element` through its function table
+// by position, with the platform's member-function convention (__thiscall on
+// 32-bit Windows: `this` in ECX, the callee pops the argument). Calling by
+// position keeps us independent of how our own compiler would lay out a
+// class that declares those operations.
+IplImage* CallImageFilter(const void* element, ImageFilterEntry entry, IplImage* image);

@@ -1,0 +1,76 @@
+#include "test_elements.h"
+
+#include <cstring>
+#include <stdexcept>
+
+void RecordingElement::Reserved() { ++reservedCalls; }
+
+IplImage* RecordingElement::Setup(IplImage* image) { return Record(ImageFilterEntry::Setup, image); }
+IplImage* RecordingElement::Process(IplImage* image) {
+  return Record(ImageFilterEntry::Process, image);
+}
+IplImage* RecordingElement::Teardown(IplImage* image) {
+  return Record(ImageFilterEntry::Teardown, image);
+}
+
+IplImage* RecordingElement::Record(ImageFilterEntry entry, IplImage* image) {
+  log_->push_back({this, entry, image});
+  return result != nullptr ? result : image;
+}
+
+IplImage* PaintingElement::Process(IplImage* image) {
+  for (int y = 0; y < image->height; ++y)
+    std::memset(image->imageData + y * image->widthStep, value_, image->width * image->nChannels);
+  return image;
+}
+
+IplImage* ThrowingElement::Setup(IplImage* image) {
+  if (inSetup_) throw std::runtime_error("Setup failed");
+  return image;
+}
+IplImage* ThrowingElement::Process(IplImage* image) {
+  if (inProcess_) throw std::runtime_error("Process failed");
+  return image;
+}
+IplImage* ThrowingElement::Teardown(IplImage* image) {
+  if (inTeardown_) throw std::runtime_error("Teardown failed");
+  return image;
+}
+
+IplImage* WatchedElement::Watch(IplImage* image) {
+  ++calls;
+  if (!inChain) ++callsOutOfChain;
+  return result != nullptr ? result : image;
+}
+
+namespace {
+
+IplImage* __thiscall HandBuiltRecord(HandBuiltElement* self, ImageFilterEntry entry,
+                                     IplImage* image) {
+  self->log->push_back({self, entry, image});
+  return image;
+}
+
+void __thiscall HandBuiltReserved(HandBuiltElement* self) {
+  self->log->push_back({self, ImageFilterEntry{0}, nullptr});
+}
+IplImage* __thiscall HandBuiltSetup(HandBuiltElement* self, IplImage* image) {
+  return HandBuiltRecord(self, ImageFilterEntry::Setup, image);
+}
+IplImage* __thiscall HandBuiltProcess(HandBuiltElement* self, IplImage* image) {
+  return HandBuiltRecord(self, ImageFilterEntry::Process, image);
+}
+IplImage* __thiscall HandBuiltTeardown(HandBuiltElement* self, IplImage* image) {
+  return HandBuiltRecord(self, ImageFilterEntry::Teardown, image);
+}
+
+const void* const kHandBuiltTable[] = {
+    reinterpret_cast<const void*>(&HandBuiltReserved),
+    reinterpret_cast<const void*>(&HandBuiltSetup),
+    reinterpret_cast<const void*>(&HandBuiltProcess),
+    reinterpret_cast<const void*>(&HandBuiltTeardown),
+};
+
+}  // namespace
+
+HandBuiltElement MakeHandBuiltElement(CallLog* log) { return {kHandBuiltTable, log}; }

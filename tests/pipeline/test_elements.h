@@ -1,0 +1,103 @@
+#pragma once
+
+// Image filters for the pipeline's tests. They are defined in their own
+// object file, so that the pipeline reaches them only through their function
+// tables, as it reaches elements of other modules.
+
+#include <windows.h>
+
+#include <atomic>
+#include <vector>
+
+#include "image_filter.h"
+
+// An element's address as the script hands it to the chain.
+inline LONG_PTR Address(const void* element) { return reinterpret_cast<LONG_PTR>(element); }
+
+// One call that an element received.
+struct ElementCall {
+  const void* element;  // `this` as the element saw it
+  ImageFilterEntry entry;
+  const IplImage* image;
+
+  bool operator==(const ElementCall& other) const {
+    return element == other.element && entry == other.entry && image == other.image;
+  }
+};
+using CallLog = std::vector<ElementCall>;
+
+// Records every call into a log shared by the elements of a test and returns,
+// per operation, either a fixed image of its own or the image it got.
+class RecordingElement : public ImageFilter {
+ public:
+  explicit RecordingElement(CallLog* log) : log_(log) {}
+
+  void Reserved() override;
+  IplImage* Setup(IplImage* image) override;
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override;
+
+  IplImage* result = nullptr;  // returned by every operation; null: the image it got
+  int reservedCalls = 0;
+
+ private:
+  IplImage* Record(ImageFilterEntry entry, IplImage* image);
+  CallLog* log_;
+};
+
+// Works in place: Process fills the image it gets with one byte value within
+// the image's geometry.
+class PaintingElement : public ImageFilter {
+ public:
+  explicit PaintingElement(unsigned char value) : value_(value) {}
+
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override { return image; }
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override { return image; }
+
+ private:
+  unsigned char value_;
+};
+
+// Throws a C++ exception from the operations named at construction.
+class ThrowingElement : public ImageFilter {
+ public:
+  ThrowingElement(bool inSetup, bool inProcess, bool inTeardown)
+      : inSetup_(inSetup), inProcess_(inProcess), inTeardown_(inTeardown) {}
+
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override;
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override;
+
+ private:
+  bool inSetup_, inProcess_, inTeardown_;
+};
+
+// For the threading test: counts calls that arrive while its owner says it is
+// out of the chain.
+class WatchedElement : public ImageFilter {
+ public:
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override { return Watch(image); }
+  IplImage* Process(IplImage* image) override { return Watch(image); }
+  IplImage* Teardown(IplImage* image) override { return image; }
+
+  std::atomic<bool> inChain{false};
+  std::atomic<int> calls{0};
+  std::atomic<int> callsOutOfChain{0};
+  IplImage* result = nullptr;  // null: the image it got
+
+ private:
+  IplImage* Watch(IplImage* image);
+};
+
+// An element as another compiler's module hands it over: a first field that
+// points at a table of four member functions written out by hand, without a
+// class of ours describing it. Records its calls like RecordingElement.
+struct HandBuiltElement {
+  const void* const* table;
+  CallLog* log;
+};
+HandBuiltElement MakeHandBuiltElement(CallLog* log);
