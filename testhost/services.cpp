@@ -7,6 +7,8 @@
 
 namespace testhost {
 
+static const size_t kHighBytes = 1 << 20;
+
 template <class Interface>
 MoaError __stdcall HostInterface<Interface>::QueryInterface(const MoaID* iid, void** out) {
   return host_.callback.QueryInterface(iid, out);
@@ -39,13 +41,32 @@ void* __stdcall HostAllocator::NRAlloc(MoaUlong size) {
     return nullptr;
   }
   ++live_;
+  if (high_) {
+    size_t rounded = (size + 15) & ~size_t(15);
+    if (highUsed_ + rounded > kHighBytes) return nullptr;
+    void* block = high_ + highUsed_;
+    highUsed_ += rounded;
+    return block;
+  }
   return calloc(1, size ? size : 1);
 }
 
 void __stdcall HostAllocator::NRFree(void* block) {
   if (!block) return;
   --live_;
+  if (high_ && block >= high_ && block < high_ + kHighBytes) return;
   free(block);
+}
+
+HostAllocator::~HostAllocator() {
+  if (high_) VirtualFree(high_, 0, MEM_RELEASE);
+}
+
+bool HostAllocator::PlaceHigh() {
+  for (uintptr_t at = 0x90000000u; at < 0xF0000000u && !high_; at += 0x01000000u)
+    high_ = static_cast<char*>(VirtualAlloc(reinterpret_cast<void*>(at), kHighBytes,
+                                            MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  return high_ != nullptr;
 }
 
 #define COUNT(pos) host_.CountCall(IID_IMoaMmValue, pos)

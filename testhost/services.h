@@ -46,6 +46,7 @@ class HostCallback : public HostInterface<IMoaCallback> {
 class HostAllocator : public HostInterface<IMoaCalloc> {
  public:
   using HostInterface::HostInterface;
+  ~HostAllocator();
   void* __stdcall NRAlloc(MoaUlong size) override;
   void __stdcall NRFree(void* block) override;
 
@@ -53,9 +54,14 @@ class HostAllocator : public HostInterface<IMoaCalloc> {
   // The next `count` requests give null (-1: all of them from now on).
   void FailNext(int count) { failures_ = count; }
   const std::vector<MoaUlong>& Requests() const { return requests_; }
+  // Blocks from then on lie above 2 GB (the program must be large address
+  // aware), as they may on a host with a large address space.
+  bool PlaceHigh();
 
  private:
   long live_ = 0;
+  char* high_ = nullptr;
+  size_t highUsed_ = 0;
   int failures_ = 0;
   std::vector<MoaUlong> requests_;
 };
