@@ -1,0 +1,34 @@
+// A fresh folder of its own for every test, under the system's temp folder,
+// removed with everything in it afterwards. The current directory is put back
+// as it was, since some cases change it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class ScratchFolderTest : public ::testing::Test {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The scratch folder's path, without a trailing backslash.
+  const std::wstring& Root() const { return root_; }
+  // A path inside the scratch folder.
+  std::wstring Path(const std::wstring& relative) const { return root_ + L"\\" + relative; }
+
+  void MakeFolder(const std::wstring& relative) const;
+  void WriteBytes(const std::wstring& relative, const std::string& bytes) const;
+  // A file of the given length whose content is never written (sparse where
+  // the file system allows it).
+  void MakeFileOfLength(const std::wstring& relative, long long length) const;
+  void Hide(const std::wstring& relative) const;
+  // The file's bytes, read in binary mode; "<missing>" when it cannot be read.
+  std::string ReadBytes(const std::wstring& relative) const;
+  bool IsFolder(const std::wstring& relative) const;
+  bool Exists(const std::wstring& relative) const;
+
+ private:
+  std::wstring root_;
+  std::wstring savedDirectory_;
+};
