@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common_members.h"
+#include "file_members.h"
 #include "interface_text.h"
 #include "moa_ids.h"
 #include "module.h"
@@ -38,6 +39,24 @@ const Member<MethodCall> kMethods[] = {
     {"SetDirectorCode", CallSetDirectorCode},
     {"GetAt", CallGetAt},
     {"SetAt", CallSetAt},
+    {"FileExist", file_xtra::kFileExist},
+    {"FolderExist", file_xtra::kFolderExist},
+    {"FileWriteCText", file_xtra::kFileWriteCText},
+    {"FileWriteWText", file_xtra::kFileWriteWText},
+    {"ReadFileCText", file_xtra::kReadFileCText},
+    {"ReadFileWText", file_xtra::kReadFileWText},
+    {"FileFind", file_xtra::kFileFind},
+    {"FolderFind", file_xtra::kFolderFind},
+    {"FindVolume", file_xtra::kFindVolume},
+    {"FileDelete", file_xtra::kFileDelete},
+    {"FileCopy", file_xtra::kFileCopy},
+    {"FolderMake", file_xtra::kFolderMake},
+    {"FolderDelete", file_xtra::kFolderDelete},
+    {"FolderChange", file_xtra::kFolderChange},
+    {"_splitpath", file_xtra::kSplitPath},
+    {"Rename", file_xtra::kRename},
+    // Listed in the interface description; answered after every other name.
+    {"GetVolumePathNamesForVolumeName", file_xtra::kGetVolumePathNames},
 };
 
 }  // namespace

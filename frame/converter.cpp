@@ -7,7 +7,7 @@
 
 namespace xtra {
 
-const char Converter::kEmptyText[] = "";
+alignas(4) const char Converter::kEmptyText[4] = {0, 0, 0, 0};
 
 namespace {
 // Room after the output for a terminator of any encoding (UTF-32's is 4 bytes).

@@ -30,7 +30,8 @@ class Converter {
   void Free();
 
   static const size_t kNameBytes = 256;
-  static const char kEmptyText[];
+  // Empty as a narrow and as a wide text.
+  alignas(4) static const char kEmptyText[4];
 
  private:
   bool HandleIsOpen() const;
