@@ -19,12 +19,13 @@ class PipelineChain : public ::testing::Test {
   void Push() { pipeline->ProcessSample(connection.type, frame.data(), long(frame.size())); }
   const IplImage* FrameImage() const { return pipeline->FrameImage(); }
 
+  // Elements outlive the pipeline, whose destruction may call them.
+  CallLog log;
+  RecordingElement a{&log}, b{&log}, c{&log};
   LONG alignment = 3;
   std::unique_ptr<FramePipeline> pipeline = std::make_unique<FramePipeline>(&alignment);
   TestConnection connection{16, 8, 24};
   std::vector<BYTE> frame = PatternFrame(48, 8);
-  CallLog log;
-  RecordingElement a{&log}, b{&log}, c{&log};
 };
 
 TEST_F(PipelineChain, SetupAtTheFirstFrameThenProcessEachThreadingResultsInOrder) {
@@ -117,7 +118,7 @@ TEST_F(PipelineChain, NoCallAtAllWithoutAFrameThatMetTheChain) {
 }
 
 TEST_F(PipelineChain, ClearedChainPassesFramesUntouchedAndIsNotSetUpAgain) {
-  PaintingElement painter(9);
+  PaintingElement painter(9);  // out of the chain before it goes
   pipeline->AppendFilter(Address(&a));
   pipeline->AppendFilter(Address(&painter));
   Push();
@@ -153,7 +154,7 @@ TEST_F(PipelineChain, AppendFilterOfZeroAddsNothing) {
 
 TEST_F(PipelineChain, ElementOfAHandWrittenTableIsCalledByPosition) {
   CallLog handLog;
-  HandBuiltElement element = MakeHandBuiltElement(&handLog);
+  HandBuiltElement element = MakeHandBuiltElement(&handLog);  // outlives the pipeline
   pipeline->AppendFilter(Address(&element));
   Push();
   Push();

@@ -14,7 +14,8 @@ BITMAPINFOHEADER BitmapHeader(int width, int height, int bitsPerPixel) {
   header.biPlanes = 1;
   header.biBitCount = static_cast<WORD>(bitsPerPixel);
   header.biCompression = BI_RGB;
-  header.biSizeImage = BitmapRowBytes(width, bitsPerPixel / 8) * (height < 0 ? -height : height);
+  const long long rows = height < 0 ? -static_cast<long long>(height) : height;
+  header.biSizeImage = static_cast<DWORD>(BitmapRowBytes(width, bitsPerPixel / 8) * rows);
   return header;
 }
 
@@ -50,7 +51,9 @@ TestConnection::TestConnection(int width, int height, int bitsPerPixel, FormatBl
   type.pbFormat = format.data();
 }
 
-int BitmapRowBytes(int width, int bytesPerPixel) { return (width * bytesPerPixel + 3) / 4 * 4; }
+int BitmapRowBytes(int width, int bytesPerPixel) {
+  return static_cast<int>((static_cast<long long>(width) * bytesPerPixel + 3) / 4 * 4);
+}
 
 std::vector<BYTE> PatternFrame(int rowBytes, int rows) {
   std::vector<BYTE> frame(static_cast<size_t>(rowBytes) * rows);

@@ -1,0 +1,71 @@
+// One thread streams frames while another edits the chain and the flags.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <random>
+#include <thread>
+
+#include "frame_pipeline.h"
+#include "test_elements.h"
+#include "test_frames.h"
+
+namespace {
+
+TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
+  constexpr int kFrames = 5000;
+  constexpr int kWidth = 64, kHeight = 48;
+
+  GreyImage grey(kWidth, kHeight);
+  std::array<WatchedElement, 8> elements;
+  elements[0].result = grey.image;  // a grey result now and then, to draw
+  LONG alignment = 3;
+  FramePipeline pipeline(&alignment);
+  TestConnection connection(kWidth, kHeight, 24);
+
+  std::atomic<bool> streaming{true};
+  std::thread stream([&] {
+    std::vector<BYTE> frame = PatternFrame(BitmapRowBytes(kWidth, 3), kHeight);
+    for (int i = 0; i < kFrames; ++i)
+      pipeline.ProcessSample(connection.type, frame.data(), long(frame.size()));
+    streaming = false;
+  });
+
+  // Each element stands at most once in the chain; `inChain` is cleared only
+  // after the edit that took it out has returned.
+  std::mt19937 random(12345);
+  int edits = 0;
+  while (streaming) {
+    const unsigned pick = random() % 20;
+    if (pick == 0) {
+      pipeline.ClearFilter();
+      for (auto& element : elements) element.inChain = false;
+    } else if (pick == 1) {
+      pipeline.SetShow(!pipeline.Show());
+      pipeline.SetMixed(!pipeline.Mixed());
+    } else {
+      WatchedElement& element = elements[pick % elements.size()];
+      if (element.inChain) {
+        pipeline.RemoveFilter(Address(&element));
+        element.inChain = false;
+      } else {
+        element.inChain = true;
+        pipeline.AppendFilter(Address(&element));
+      }
+    }
+    ++edits;
+    if (edits % 4 == 0) std::this_thread::yield();
+  }
+  stream.join();
+
+  int calls = 0;
+  for (auto& element : elements) {
+    EXPECT_EQ(element.callsOutOfChain, 0);
+    calls += element.calls;
+  }
+  EXPECT_GT(calls, 0) << "the stream never met a non-empty chain";
+  EXPECT_GT(edits, 0);
+}
+
+}  // namespace
