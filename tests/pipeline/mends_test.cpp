@@ -226,6 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"GreyLabelOnColour", 16, 4, 3, true, 0}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
+TEST_F(PipelineMends, NullResultOfAFaultyElementIsNotDrawn) {
+  NullResultElement faulty;
+  pipeline.AppendFilter(Address(&faulty));
+  SetUpPipeline();
+  const std::vector<BYTE> before = frame;
+  Push(connection, frame);
+  EXPECT_EQ(frame, before);
+  pipeline.RemoveFilter(Address(&faulty));
+}
+
 TEST_F(PipelineMends, ErrorOfAnElementEndsOnlyThatSamplesChainWork) {
   ThrowingElement thrower(/*inSetup=*/true, /*inProcess=*/true, /*inTeardown=*/false);
   pipeline.AppendFilter(Address(&thrower));

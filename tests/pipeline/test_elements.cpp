@@ -37,6 +37,8 @@ IplImage* ThrowingElement::Teardown(IplImage* image) {
   return image;
 }
 
+IplImage* NullResultElement::Process(IplImage*) { return nullptr; }
+
 IplImage* WatchedElement::Watch(IplImage* image) {
   ++calls;
   if (!inChain) ++callsOutOfChain;

@@ -75,6 +75,15 @@ class ThrowingElement : public ImageFilter {
   bool inSetup_, inProcess_, inTeardown_;
 };
 
+// Breaks the contract: Process returns no image.
+class NullResultElement : public ImageFilter {
+ public:
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override { return image; }
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override { return image; }
+};
+
 // For the threading test: counts calls that arrive while its owner says it is
 // out of the chain.
 class WatchedElement : public ImageFilter {

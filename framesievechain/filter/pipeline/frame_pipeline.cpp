@@ -45,7 +45,7 @@ void FramePipeline::RunChain(const AM_MEDIA_TYPE& connectionType, BYTE* buffer,
 
   cvSetData(images_.frame, buffer, rowStep_);
   const IplImage* result = chain_.Run(ImageFilterEntry::Process, images_.frame);
-  if (Show()) DrawChainResult(*result, images_.frame, images_.display, Mixed());
+  if (Show()) DrawChainResult(result, images_.frame, images_.display, Mixed());
 }
 
 // The first sample that the images fit reaches the elements only through

@@ -21,11 +21,11 @@ bool IsGreyImage(const IplImage& image) {
   return image.dataOrder == IPL_DATA_ORDER_PIXEL && _stricmp(label, "GRAYGRAY") == 0;
 }
 
-void DrawChainResult(const IplImage& result, IplImage* frame, IplImage* display, bool mixed) {
-  if (&result == frame) return;
-  if (!IsGreyImage(result) || result.width != frame->width || result.height != frame->height)
+void DrawChainResult(const IplImage* result, IplImage* frame, IplImage* display, bool mixed) {
+  if (result == nullptr || result == frame) return;
+  if (!IsGreyImage(*result) || result->width != frame->width || result->height != frame->height)
     return;
-  cvCvtColor(&result, display, kGreyToColour);
+  cvCvtColor(result, display, kGreyToColour);
   if (mixed)
     cvAdd(display, frame, frame, nullptr);
   else
