@@ -69,9 +69,13 @@ void NarrowStringResult(ScriptInstance& self, MoaMmCallInfo& call, const char* t
 
 void ListResult(ScriptInstance& self, MoaMmCallInfo& call, const PathSlotList& slots) {
   self.utils->NewList(&call.resultValue);
+  // One conversion serves every entry: each Convert starts afresh.
+  Converter converter("wchar_t", self.hostEncoding);
+  converter.Open();
   for (const PathSlot& slot : slots) {
     MoaMmValue item;
-    MakeWideString(self, slot.text, &item);
+    converter.Convert(2 * wcslen(slot.text) + 2, slot.text);
+    self.utils->StringToValue(converter.Output(), &item);
     self.utils->AppendToList(&call.resultValue, &item);
     self.utils->ReleaseValue(&item);
   }
