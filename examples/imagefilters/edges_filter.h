@@ -1,0 +1,26 @@
+// Edges of the picture as a one-channel 8-bit grey image of the frame's size,
+// which the chain's filter can draw into the frame. The image is the
+// element's own: made at the first frame it sees (Setup, or Process for an
+// element appended after the chain was set up), made again if the frame's
+// size changes, and released by Teardown or with the element. One element
+// serves one chain entry: its image holds the result of the last frame.
+#pragma once
+
+#include "example_filter.h"
+
+class EdgesFilter final : public ExampleFilter {
+ public:
+  ~EdgesFilter() override { ReleaseImages(); }
+
+  IplImage* Setup(IplImage* image) override { return Detect(image); }
+  IplImage* Process(IplImage* image) override { return Detect(image); }
+  IplImage* Teardown(IplImage* image) override;
+
+ private:
+  IplImage* Detect(IplImage* frame) noexcept;
+  void FitImages(int width, int height);
+  void ReleaseImages() noexcept;
+
+  IplImage* grey_ = nullptr;   // the frame in grey
+  IplImage* edges_ = nullptr;  // the result
+};

@@ -1,0 +1,22 @@
+// The module's two entry points (imagefilters.h). Elements travel as plain
+// addresses, so both ends agree that the address is that of the ImageFilter
+// part of the element.
+#include "filter_table.h"
+#include "imagefilters.h"
+
+extern "C" {
+
+__stdcall void* CreateImageFilter(const char* name) {
+  if (name == nullptr) return nullptr;
+  try {
+    return static_cast<ImageFilter*>(MakeExampleFilter(name));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+__stdcall void DestroyImageFilter(void* element) {
+  delete static_cast<ExampleFilter*>(static_cast<ImageFilter*>(element));
+}
+
+}  // extern "C"
