@@ -49,10 +49,13 @@ std::vector<std::pair<std::string, std::string>> Value::Props() const {
 // Host values for a call's arguments, made from the script's literals and
 // released after the call.
 struct ScriptObject::Args {
-  Args(TestHost& host, const MoaMmValue& me, std::initializer_list<Arg> args) : host(host) {
+  Args(TestHost& host, const MoaMmValue& me, std::initializer_list<Arg> args)
+      : Args(host, me, args.begin(), args.size()) {}
+  Args(TestHost& host, const MoaMmValue& me, const Arg* args, size_t count) : host(host) {
     values.push_back(me);
     owned.push_back(false);
-    for (const Arg& a : args) {
+    for (const Arg* end = args + count; args != end; ++args) {
+      const Arg& a = *args;
       switch (a.kind) {
         case Arg::kInt: values.push_back(ValueStore::Integer(a.i)); break;
         case Arg::kText: values.push_back(host.values.String(a.s)); break;
@@ -78,7 +81,15 @@ ScriptObject::ScriptObject(TestHost& host, MoaMmValue object) : host_(host), val
 ScriptObject::~ScriptObject() = default;
 
 Answer ScriptObject::Call(const std::string& method, std::initializer_list<Arg> args) {
-  Args list(host_, value_.Raw(), args);
+  return Call(method, args.begin(), args.size());
+}
+
+Answer ScriptObject::Call(const std::string& method, const std::vector<Arg>& args) {
+  return Call(method, args.data(), args.size());
+}
+
+Answer ScriptObject::Call(const std::string& method, const Arg* args, size_t count) {
+  Args list(host_, value_.Raw(), args, count);
   MoaMmCallInfo call = {};
   call.methodSelector = static_cast<MoaLong>(host_.values.Symbol(method));
   call.resultValue = ValueStore::Void();

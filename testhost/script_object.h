@@ -66,11 +66,14 @@ class ScriptObject {
   TestHost& Host() { return host_; }
 
   Answer Call(const std::string& method, std::initializer_list<Arg> args = {});
+  // For arguments whose number is known only at run time (a script's call).
+  Answer Call(const std::string& method, const std::vector<Arg>& args);
   Answer Get(const std::string& prop, std::initializer_list<Arg> index = {});
   MoaError Set(const std::string& prop, const Arg& value, std::initializer_list<Arg> index = {});
 
  private:
   struct Args;
+  Answer Call(const std::string& method, const Arg* args, size_t count);
   TestHost& host_;
   Value value_;
   IMoaMmXValue* object_ = nullptr;
