@@ -39,7 +39,6 @@ void Converter::Open() {
 }
 
 void Converter::FreeOutput() {
-  if (output_ != kEmptyText) free(output_);
   output_ = const_cast<char*>(kEmptyText);
   outputBytes_ = 0;
 }
@@ -52,8 +51,14 @@ size_t Converter::Convert(size_t n, const void* input) {
   if (handle_ == kInvalidHandle) return static_cast<size_t>(-1);
   if (n > (SIZE_MAX - kTerminatorRoom) / 4) return static_cast<size_t>(-1);
   const size_t room = 4 * n;
-  char* out = static_cast<char*>(malloc(room + kTerminatorRoom));
-  if (!out) return static_cast<size_t>(-1);
+  if (bufferBytes_ < room + kTerminatorRoom) {
+    free(buffer_);
+    bufferBytes_ = 0;
+    buffer_ = static_cast<char*>(malloc(room + kTerminatorRoom));
+    if (!buffer_) return static_cast<size_t>(-1);
+    bufferBytes_ = room + kTerminatorRoom;
+  }
+  char* out = buffer_;
 
   const char* in = static_cast<const char*>(input);
   size_t inLeft = n;
@@ -68,6 +73,9 @@ size_t Converter::Convert(size_t n, const void* input) {
 
 void Converter::Free() {
   FreeOutput();
+  free(buffer_);
+  buffer_ = nullptr;
+  bufferBytes_ = 0;
   if (HandleIsOpen()) {
     if (handle_ != kInvalidHandle) libiconv_close(handle_);
     handle_ = nullptr;

@@ -42,6 +42,10 @@ class Converter {
   char source_[kNameBytes] = "";
   char* output_ = const_cast<char*>(kEmptyText);
   size_t outputBytes_ = 0;
+  // A buffer kept between conversions of one record, so that a record that
+  // converts many texts allocates once.
+  char* buffer_ = nullptr;
+  size_t bufferBytes_ = 0;
 };
 
 }  // namespace xtra

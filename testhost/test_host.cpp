@@ -39,11 +39,21 @@ IMoaUnknown* TestHost::MakeObject(const MoaID& classId, const MoaID& iid) {
   return found == classes_.end() ? nullptr : found->second(iid);
 }
 
-long TestHost::CallsOf(const MoaID& iid, int position) const {
-  auto found = calls_.find({iid, position});
-  return found == calls_.end() ? 0 : found->second;
+int TestHost::CountedService(const MoaID& iid) {
+  if (MoaIdEqual(iid, IID_IMoaMmValue)) return 0;
+  if (MoaIdEqual(iid, IID_IMoaMmObjectValue)) return 1;
+  if (MoaIdEqual(iid, IID_IMoaMmList)) return 2;
+  return -1;
 }
 
-void TestHost::CountCall(const MoaID& iid, int position) { ++calls_[{iid, position}]; }
+long TestHost::CallsOf(const MoaID& iid, int position) const {
+  int service = CountedService(iid);
+  return service < 0 || position < 0 || position >= kPositions ? 0 : calls_[service][position];
+}
+
+void TestHost::CountCall(const MoaID& iid, int position) {
+  int service = CountedService(iid);
+  if (service >= 0 && position >= 0 && position < kPositions) ++calls_[service][position];
+}
 
 }  // namespace testhost

@@ -43,7 +43,7 @@ class TestHost {
   // Host service calls that an Xtra made, by service and position.
   long CallsOf(const MoaID& iid, int position) const;
   void CountCall(const MoaID& iid, int position);
-  void ResetCallCounts() { calls_.clear(); }
+  void ResetCallCounts() { memset(calls_, 0, sizeof calls_); }
 
  private:
   struct IdLess {
@@ -53,13 +53,10 @@ class TestHost {
   };
   std::map<MoaID, IMoaUnknown*, IdLess> services_;
   std::map<MoaID, ClassFactory, IdLess> classes_;
-  struct CallLess {
-    bool operator()(const std::pair<MoaID, int>& a, const std::pair<MoaID, int>& b) const {
-      int c = memcmp(&a.first, &b.first, sizeof a.first);
-      return c != 0 ? c < 0 : a.second < b.second;
-    }
-  };
-  std::map<std::pair<MoaID, int>, long, CallLess> calls_;
+  // Counts per service and position, for the services whose calls are counted.
+  static const int kCountedServices = 3, kPositions = 32;
+  static int CountedService(const MoaID& iid);
+  long calls_[kCountedServices][kPositions] = {};
 };
 
 }  // namespace testhost

@@ -1,0 +1,138 @@
+// Cost of the File Xtra's search and read members against the bare system
+// calls they stand on, as ratios measured in one run:
+//   FileFind over a folder of 20,000 files vs a FindFirstFileW/FindNextFileW loop;
+//   ReadFileCText / ReadFileWText of a 20 MB text vs fread plus one conversion.
+// Usage: bench_file [XTRAS_DIR]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "converter.h"
+#include "script_object.h"
+#include "xtra_module.h"
+
+using namespace testhost;
+
+namespace {
+
+double Seconds() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / frequency.QuadPart;
+}
+
+// Best of several runs, in milliseconds.
+double Best(int runs, const std::function<void()>& work) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    double start = Seconds();
+    work();
+    best = std::min(best, (Seconds() - start) * 1000);
+  }
+  return best;
+}
+
+std::string Utf8(const std::wstring& w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
+  out.resize(n - 1);
+  return out;
+}
+
+void Report(const char* what, double bare, double member) {
+  printf("%-28s bare %9.2f ms   member %9.2f ms   ratio %.2f\n", what, bare, member,
+         member / bare);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::wstring xtras = argc > 1 ? std::wstring(argv[1]) + L"\\File.x32" : XtraPath(L"File.x32");
+  TestHost host;
+  XtraModule module(host, xtras);
+  if (!module.Loaded()) {
+    fprintf(stderr, "bench_file: cannot load File.x32\n");
+    return 1;
+  }
+  ScriptObject file(host, module.New());
+
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring folder = std::wstring(temp) + L"bench-file\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+
+  const int kFiles = 20000;
+  for (int i = 0; i < kFiles; ++i) {
+    std::wstring name = folder + L"entry-" + std::to_wstring(i) + L".txt";
+    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    CloseHandle(h);
+  }
+  std::wstring pattern = folder + L"*.txt";
+  size_t found = 0;
+  double bareFind = Best(5, [&] {
+    WIN32_FIND_DATAW entry;
+    HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
+    found = 0;
+    do ++found;
+    while (FindNextFileW(h, &entry));
+    FindClose(h);
+  });
+  std::string patternText = Utf8(pattern);
+  double memberFind = Best(5, [&] { Answer answer = file.Call("FileFind", {patternText}); });
+  size_t listed = file.Call("FileFind", {patternText}).value.Strings().size();
+  printf("FileFind listed %zu of %zu files\n", listed, found);
+  Report("FileFind, 20,000 files", bareFind, memberFind);
+
+  // 20 MB of text lines, narrow and wide.
+  const size_t kBytes = 20u << 20;
+  std::string line = "The quick brown fox jumps over the lazy dog 0123456789\r\n";
+  std::string narrow;
+  while (narrow.size() + line.size() <= kBytes) narrow += line;
+  std::wstring wideText(narrow.begin(), narrow.end());
+  struct Variant {
+    const char* member;
+    const char* encoding;
+    std::wstring name;
+    std::string bytes;
+  } variants[] = {
+      {"ReadFileCText", "char", folder + L"big-c.txt", narrow},
+      {"ReadFileWText", "wchar_t", folder + L"big-w.txt",
+       std::string(reinterpret_cast<const char*>(wideText.data()), wideText.size() * 2)},
+  };
+  for (Variant& v : variants) {
+    HANDLE h = CreateFileW(v.name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written;
+    WriteFile(h, v.bytes.data(), static_cast<DWORD>(v.bytes.size()), &written, nullptr);
+    CloseHandle(h);
+    double bare = Best(3, [&] {
+      FILE* f = _wfopen(v.name.c_str(), L"r");
+      fseek(f, 0, SEEK_END);
+      long length = ftell(f);
+      fseek(f, 0, SEEK_SET);
+      std::vector<char> buffer(length + 2, 0);
+      fread(buffer.data(), 1, length + 2, f);
+      fclose(f);
+      xtra::Converter converter(v.encoding, "UTF-8");
+      size_t n = strcmp(v.encoding, "char") == 0
+                     ? strlen(buffer.data()) + 1
+                     : 2 * wcslen(reinterpret_cast<const wchar_t*>(buffer.data())) + 2;
+      converter.Convert(n, buffer.data());
+    });
+    std::string nameText = Utf8(v.name);
+    double member = Best(3, [&] { Answer answer = file.Call(v.member, {nameText}); });
+    Report((std::string(v.member) + ", 20 MB").c_str(), bare, member);
+    DeleteFileW(v.name.c_str());
+  }
+  return 0;
+}
