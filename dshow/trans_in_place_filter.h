@@ -1,0 +1,50 @@
+// CTransInPlaceFilter: a transform that works in the input sample's own
+// buffer and delivers that same sample. Both connections use one allocator
+// wherever they can: the input pin offers the downstream allocator upstream,
+// and the output pin passes the upstream allocator downstream. Only when the
+// two pins must use different allocators (a downstream pin that refuses the
+// upstream allocator, or read-only upstream samples in a filter that modifies
+// data) is each sample copied into an output buffer before Transform.
+#pragma once
+
+#include "transform_filter.h"
+
+class CTransInPlaceInputPin;
+class CTransInPlaceOutputPin;
+
+class CTransInPlaceFilter : public CTransformFilter {
+ public:
+  CTransInPlaceFilter(LPCWSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* phr,
+                      bool modifiesData = true);
+
+  // Makes in-place pins at the first call unless a derived class made its own.
+  CBasePin* GetPin(int index) override;
+
+  // The pins offer the other side's types instead.
+  HRESULT GetMediaType(int, CMediaType*) override { return E_UNEXPECTED; }
+  // Sizes buffers as the upstream allocator has them.
+  HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
+  HRESULT CheckTransform(const CMediaType*, const CMediaType*) override { return S_OK; }
+  // Reconnects the other pin so that both use one type and one allocator.
+  HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* receivePin) override;
+
+  // Transform in place (on a copy when the allocators differ), then deliver.
+  // Transform's S_FALSE drops the sample.
+  HRESULT Receive(IMediaSample* sample) override;
+  virtual HRESULT Transform(IMediaSample* sample) = 0;
+
+  bool ModifiesData() const { return m_bModifiesData; }
+  bool UsingDifferentAllocators() const;
+
+  CTransInPlaceInputPin* InputPin() const;
+  CTransInPlaceOutputPin* OutputPin() const;
+
+ protected:
+  // An output buffer with `source`'s properties and data; null when none can be had.
+  IMediaSample* Copy(IMediaSample* source);
+
+  const bool m_bModifiesData;
+
+  friend class CTransInPlaceInputPin;
+  friend class CTransInPlaceOutputPin;
+};

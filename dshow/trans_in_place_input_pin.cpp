@@ -1,0 +1,71 @@
+#include "trans_in_place_input_pin.h"
+
+#include <vfwmsgs.h>
+
+#include "com_helpers.h"
+#include "trans_in_place_filter.h"
+#include "trans_in_place_output_pin.h"
+
+CTransInPlaceInputPin::CTransInPlaceInputPin(LPCWSTR objectName, CTransInPlaceFilter* filter,
+                                             HRESULT* phr, LPCWSTR pinName)
+    : CTransformInputPin(objectName, filter, phr, pinName), m_pTIPFilter(filter) {}
+
+STDMETHODIMP CTransInPlaceInputPin::EnumMediaTypes(IEnumMediaTypes** types) {
+  if (!types) return E_POINTER;
+  CAutoLock lock(m_pLock);
+  CTransInPlaceOutputPin* output = m_pTIPFilter->OutputPin();
+  if (!output || !output->IsConnected()) {
+    *types = nullptr;
+    return VFW_E_NOT_CONNECTED;
+  }
+  return output->GetConnected()->EnumMediaTypes(types);
+}
+
+HRESULT CTransInPlaceInputPin::CheckMediaType(const CMediaType* type) {
+  HRESULT hr = m_pTIPFilter->CheckInputType(type);
+  if (hr != S_OK) return hr;
+  CTransInPlaceOutputPin* output = m_pTIPFilter->OutputPin();
+  if (output && output->IsConnected()) return output->GetConnected()->QueryAccept(type);
+  return S_OK;
+}
+
+STDMETHODIMP CTransInPlaceInputPin::GetAllocator(IMemAllocator** allocator) {
+  if (!allocator) return E_POINTER;
+  CAutoLock lock(m_pLock);
+  CTransInPlaceOutputPin* output = m_pTIPFilter->OutputPin();
+  if (output && output->IsConnected()) {
+    HRESULT hr = output->ConnectedIMemInputPin()->GetAllocator(allocator);
+    if (SUCCEEDED(hr)) {
+      output->SetAllocator(*allocator);
+      return hr;
+    }
+  }
+  return CTransformInputPin::GetAllocator(allocator);
+}
+
+STDMETHODIMP CTransInPlaceInputPin::NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) {
+  if (!allocator) return E_POINTER;
+  CAutoLock lock(m_pLock);
+  CTransInPlaceOutputPin* output = m_pTIPFilter->OutputPin();
+  bool mustCopy = readOnly && m_pTIPFilter->ModifiesData();
+  if (output && output->IsConnected()) {
+    // Read-only samples in the downstream allocator cannot be changed in place
+    // and cannot be copied into buffers of that same allocator.
+    if (mustCopy && IsEqualObject(allocator, output->PeekAllocator())) return E_FAIL;
+    HRESULT hr = output->ReceiveAllocator(allocator, readOnly);
+    if (FAILED(hr)) {
+      // Downstream wants an allocator of its own: the output pin copies into it.
+      hr = output->UseSeparateAllocator(allocator);
+      if (FAILED(hr)) return hr;
+    }
+  }
+  return CTransformInputPin::NotifyAllocator(allocator, readOnly);
+}
+
+STDMETHODIMP CTransInPlaceInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) {
+  if (!props) return E_POINTER;
+  CAutoLock lock(m_pLock);
+  CTransInPlaceOutputPin* output = m_pTIPFilter->OutputPin();
+  if (!output || !output->IsConnected()) return E_NOTIMPL;
+  return output->ConnectedIMemInputPin()->GetAllocatorRequirements(props);
+}

@@ -1,0 +1,32 @@
+// CTransInPlaceInputPin: the input pin of a CTransInPlaceFilter. Offers the
+// downstream types and the downstream allocator upstream once the output pin
+// is connected, and hands the allocator that upstream picks on to the output
+// pin, unless read-only samples in a filter that modifies data rule it out.
+#pragma once
+
+#include "transform_input_pin.h"
+
+class CTransInPlaceFilter;
+
+class CTransInPlaceInputPin : public CTransformInputPin {
+ public:
+  CTransInPlaceInputPin(LPCWSTR objectName, CTransInPlaceFilter* filter, HRESULT* phr,
+                        LPCWSTR pinName);
+
+  // The downstream pin's types; VFW_E_NOT_CONNECTED while the output is unconnected.
+  STDMETHODIMP EnumMediaTypes(IEnumMediaTypes** types) override;
+  // The filter's CheckInputType, then the downstream pin's QueryAccept.
+  HRESULT CheckMediaType(const CMediaType* type) override;
+
+  // The downstream allocator when the output pin is connected, else one of
+  // the system's for the time being.
+  STDMETHODIMP GetAllocator(IMemAllocator** allocator) override;
+  STDMETHODIMP NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) override;
+  // The downstream pin's requirements; E_NOTIMPL while the output is unconnected.
+  STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) override;
+
+  bool ReadOnly() const { return m_bReadOnly; }
+
+ protected:
+  CTransInPlaceFilter* const m_pTIPFilter;
+};

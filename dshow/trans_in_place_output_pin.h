@@ -1,0 +1,37 @@
+// CTransInPlaceOutputPin: the output pin of a CTransInPlaceFilter. Passes the
+// upstream types and the upstream allocator downstream; takes an allocator of
+// its own only when the two connections cannot share one.
+#pragma once
+
+#include "transform_output_pin.h"
+
+class CTransInPlaceFilter;
+
+class CTransInPlaceOutputPin : public CTransformOutputPin {
+ public:
+  CTransInPlaceOutputPin(LPCWSTR objectName, CTransInPlaceFilter* filter, HRESULT* phr,
+                         LPCWSTR pinName);
+
+  // The upstream pin's types; VFW_E_NOT_CONNECTED while the input is unconnected.
+  STDMETHODIMP EnumMediaTypes(IEnumMediaTypes** types) override;
+  // While the pins use different allocators and the filter is not stopped,
+  // only the current type; otherwise CheckInputType and the upstream pin's QueryAccept.
+  HRESULT CheckMediaType(const CMediaType* type) override;
+  // The input pin's allocator, passed downstream; none yet while the input
+  // pin has none; a separate one where samples must be copied.
+  HRESULT DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) override;
+
+  void SetAllocator(IMemAllocator* allocator);
+  // The allocator that the upstream pin picked: shared with the downstream
+  // pin, or, for read-only samples that the filter modifies, only its buffer
+  // sizes given to this pin's own allocator.
+  HRESULT ReceiveAllocator(IMemAllocator* allocator, BOOL readOnly);
+  // Gives this pin an allocator other than `apartFrom`, agreed with the downstream pin.
+  HRESULT UseSeparateAllocator(IMemAllocator* apartFrom);
+
+ protected:
+  HRESULT DecideSeparateAllocator(IMemInputPin* pin, IMemAllocator** allocator,
+                                  IMemAllocator* apartFrom);
+
+  CTransInPlaceFilter* const m_pTIPFilter;
+};
