@@ -1,0 +1,22 @@
+// The subcommands of xtrahost. Each gets the options that come before its
+// name and the arguments after it, and gives the program's exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace xtrahost {
+
+struct GlobalOptions {
+  std::wstring xtrasFolder;  // where the Xtras (*.x32) are loaded from
+};
+
+using Arguments = std::vector<std::wstring>;
+
+// Exit codes shared by the subcommands.
+enum ExitCode { kSucceeded = 0, kSomethingFailed = 1, kCannotStart = 2 };
+
+// script [FILE | -]: the message window, fed from a file or standard input.
+int RunScriptCommand(const GlobalOptions& options, const Arguments& arguments);
+
+}  // namespace xtrahost
