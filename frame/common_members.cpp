@@ -148,18 +148,26 @@ MoaError CallSetAt(ScriptInstance& self, MoaMmCallInfo& call) {
 // The argument lists of delegated calls have room for three values.
 static const MoaLong kDelegatedArgs = 3;
 
+namespace {
+// Calls the named method of this object with the given argument list.
+MoaError CallNamed(ScriptInstance& self, const char* method, MoaMmValue* args, MoaLong nargs,
+                   MoaMmCallInfo& call) {
+  MoaMmSymbol symbol = 0;
+  self.utils->StringToSymbol(method, &symbol);
+  call.methodSelector = static_cast<MoaLong>(symbol);
+  call.nargs = nargs;
+  call.pArgs = args;
+  return CallMethod(self, call);
+}
+}  // namespace
+
 MoaError DelegatedRead(ScriptInstance& self, const char* method, MoaLong indexCount,
                        const MoaMmValue* indexValues, MoaMmValue* result) {
   if (indexCount < 0 || indexCount > kDelegatedArgs - 1) return kMoaMmErr_PropertyNotFound;
   MoaMmValue args[kDelegatedArgs] = {};
   for (MoaLong i = 0; i < indexCount; ++i) args[1 + i] = indexValues[i];
   MoaMmCallInfo call = {};
-  MoaMmSymbol symbol = 0;
-  self.utils->StringToSymbol(method, &symbol);
-  call.methodSelector = static_cast<MoaLong>(symbol);
-  call.nargs = indexCount + 1;
-  call.pArgs = args;
-  MoaError status = CallMethod(self, call);
+  MoaError status = CallNamed(self, method, args, indexCount + 1, call);
   *result = call.resultValue;
   return status;
 }
@@ -171,12 +179,7 @@ MoaError DelegatedWrite(ScriptInstance& self, const char* setter, MoaLong indexC
   for (MoaLong i = 0; i < indexCount; ++i) args[1 + i] = indexValues[i];
   args[indexCount + 1] = *newValue;
   MoaMmCallInfo call = {};
-  MoaMmSymbol symbol = 0;
-  self.utils->StringToSymbol(setter, &symbol);
-  call.methodSelector = static_cast<MoaLong>(symbol);
-  call.nargs = indexCount + 2;
-  call.pArgs = args;
-  MoaError status = CallMethod(self, call);
+  MoaError status = CallNamed(self, setter, args, indexCount + 2, call);
   self.utils->ReleaseValue(&call.resultValue);
   return status;
 }

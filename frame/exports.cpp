@@ -13,15 +13,6 @@ using namespace xtra;
 
 namespace {
 
-// One record of the class-info table.
-struct ClassInfoRecord {
-  MoaID classId;
-  MoaUlong classWord;
-  MoaID iid;
-  MoaUlong interfaceWord;
-};
-static_assert(sizeof(ClassInfoRecord) == 40, "class-info records are 40 bytes");
-
 struct FormReader : ClassCallback {
   MoaLong* size;
   MoaInstanceCreateProc* create;
@@ -50,7 +41,7 @@ struct InterfaceFinder : ClassCallback {
 
 // Counts the records on a first pass, fills them on a second.
 struct InfoWriter : ClassCallback {
-  ClassInfoRecord* records = nullptr;
+  MoaClassInfoRecord* records = nullptr;
   size_t count = 0;
   void Add(const MoaID& classId, MoaUlong classWord, const MoaID& iid, MoaUlong ifaceWord) {
     if (records) records[count] = {classId, classWord, iid, ifaceWord};
@@ -89,14 +80,14 @@ MoaError __stdcall DllGetClassInfo(IMoaCalloc* calloc, void** table) {
   InfoWriter writer;
   EnumerateClasses(nullptr, writer, true, true);
   size_t count = writer.count;
-  void* block = calloc->NRAlloc(static_cast<MoaUlong>((count + 1) * sizeof(ClassInfoRecord)));
+  void* block = calloc->NRAlloc(static_cast<MoaUlong>((count + 1) * sizeof(MoaClassInfoRecord)));
   *table = block;
   if (!block) return kMoaErr_OutOfMem;
-  writer.records = static_cast<ClassInfoRecord*>(block);
+  writer.records = static_cast<MoaClassInfoRecord*>(block);
   writer.count = 0;
   EnumerateClasses(nullptr, writer, true, true);
   // The terminator: zero IDs, its two words left as allocated.
-  ClassInfoRecord& end = writer.records[writer.count];
+  MoaClassInfoRecord& end = writer.records[writer.count];
   memset(&end.classId, 0, sizeof end.classId);
   memset(&end.iid, 0, sizeof end.iid);
   return kMoaErr_NoErr;

@@ -45,3 +45,12 @@ static_assert(offsetof(MoaMmCallInfo, pArgs) == 24, "call record layout");
 // Instance-create and instance-destroy callbacks of a class entry.
 typedef MoaError(__stdcall* MoaInstanceCreateProc)(void* instance);
 typedef void(__stdcall* MoaInstanceDestroyProc)(void* instance);
+
+// One record of the class-info table that DllGetClassInfo hands the host.
+struct MoaClassInfoRecord {
+  MoaID classId;
+  MoaUlong classWord;
+  MoaID iid;
+  MoaUlong interfaceWord;
+};
+static_assert(sizeof(MoaClassInfoRecord) == 40, "class-info records are 40 bytes");

@@ -17,13 +17,7 @@ typedef MoaError(__stdcall* GetInterfaceProc)(void*, const MoaID*, const MoaID*,
 typedef HRESULT(__stdcall* GetClassObjectProc)(const void*, const void*, void**);
 typedef HRESULT(__stdcall* CanUnloadNowProc)();
 
-struct ClassInfoRecord {
-  MoaID classId;
-  MoaUlong classWord;
-  MoaID iid;
-  MoaUlong interfaceWord;
-};
-static_assert(sizeof(ClassInfoRecord) == 40, "class-info records are 40 bytes");
+typedef MoaClassInfoRecord ClassInfoRecord;
 
 class XtraModule;
 
