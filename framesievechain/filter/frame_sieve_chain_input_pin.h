@@ -1,0 +1,28 @@
+// FrameSieveChainInputPin: the filter's input pin. Accepts the pixel format
+// that the filter's Alignment selects (and what the downstream pin accepts),
+// and runs the per-frame work on each sample before the base receive path.
+#pragma once
+
+#include "trans_in_place_input_pin.h"
+
+class FrameSieveChain;
+
+class FrameSieveChainInputPin : public CTransInPlaceInputPin {
+ public:
+  FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr);
+  ~FrameSieveChainInputPin() override;
+
+  // Only CBaseInputPin's: clears the run-time error and decommits the allocator.
+  HRESULT Inactive() override;
+  // The pixel-format check, then the answer of the pin downstream of the output pin.
+  HRESULT CheckMediaType(const CMediaType* type) override;
+  // The frame work, then the base receive path, whose result it returns.
+  STDMETHODIMP Receive(IMediaSample* sample) override;
+
+ private:
+  // The per-frame chain work on the sample in place, outside the receive lock.
+  // Nothing is done here yet.
+  void RunFramePipeline(IMediaSample* sample);
+
+  const volatile LONG* const alignment_;  // the filter's Alignment
+};

@@ -1,0 +1,22 @@
+// A FrameSieveChain made as its script object makes it: on the heap, with one
+// reference taken through IBaseFilter.
+#pragma once
+
+#include <windows.h>
+#include <dshow.h>
+#include <wrl/client.h>
+
+#include "frame_sieve_chain.h"
+
+struct MadeFilter {
+  FrameSieveChain* object = nullptr;  // not referenced: lives while `filter` holds it
+  Microsoft::WRL::ComPtr<IBaseFilter> filter;
+};
+
+inline MadeFilter MakeFrameSieveChain() {
+  HRESULT ignored = S_OK;
+  MadeFilter made;
+  made.object = new FrameSieveChain(&ignored);
+  made.filter = static_cast<IBaseFilter*>(made.object);  // the first reference
+  return made;
+}

@@ -1,0 +1,99 @@
+// TestSink: a renderer with one input pin "In" that records every sample it
+// receives (data, times, the sample's address) and the stream calls that
+// reach it, reports AM_FILTER_MISC_FLAGS_IS_RENDERER, and notifies
+// EC_COMPLETE at end of stream.
+#pragma once
+
+#include <windows.h>
+#include <strmif.h>
+#include <wrl/client.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "base_filter.h"
+#include "base_input_pin.h"
+
+struct ReceivedFrame {
+  std::vector<BYTE> data;
+  REFERENCE_TIME start = 0;
+  REFERENCE_TIME stop = 0;
+  const void* sample = nullptr;  // identity only; not referenced
+};
+
+struct TestSinkOptions {
+  // Decides which types a connection may have; every type by default.
+  std::function<bool(const CMediaType&)> accepts;
+  // When set, QueryAccept answers this whatever the type, while connections
+  // are still decided by `accepts`.
+  bool answerQueryAccept = false;
+  HRESULT queryAcceptAnswer = S_FALSE;
+};
+
+class TestSink;
+
+class TestSinkPin : public CBaseInputPin {
+ public:
+  TestSinkPin(TestSink* sink, HRESULT* phr);
+
+  STDMETHODIMP QueryId(LPWSTR* id) override;  // "In"
+  STDMETHODIMP QueryAccept(const AM_MEDIA_TYPE* type) override;
+  HRESULT CheckMediaType(const CMediaType* type) override;
+  STDMETHODIMP Receive(IMediaSample* sample) override;
+  STDMETHODIMP EndOfStream() override;
+  STDMETHODIMP BeginFlush() override;
+  STDMETHODIMP EndFlush() override;
+  STDMETHODIMP NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+
+ private:
+  TestSink* const sink_;
+};
+
+class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
+ public:
+  static Microsoft::WRL::ComPtr<TestSink> Make(TestSinkOptions options = {});
+
+  DECLARE_IUNKNOWN
+  HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+  STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
+
+  int GetPinCount() override { return 1; }
+  CBasePin* GetPin(int index) override;
+
+  IPin* InputPin() { return &pin_; }
+  // The allocator that the upstream pin chose, not referenced.
+  IMemAllocator* Allocator() const { return pin_.PeekAllocator(); }
+  bool ReadOnlySamples() const { return pin_.IsReadOnly(); }
+
+  std::vector<ReceivedFrame> Frames();
+  void ClearFrames();
+  // Waits until `count` frames have arrived in all, or `timeoutMs` has passed.
+  bool WaitForFrames(size_t count, DWORD timeoutMs);
+  int EndOfStreamCount();
+  int BeginFlushCount();
+  int EndFlushCount();
+  int NewSegmentCount();
+
+  const TestSinkOptions& Options() const { return options_; }
+
+ private:
+  explicit TestSink(TestSinkOptions options);
+  void Record(ReceivedFrame frame);
+  void Count(int* counter);
+
+  friend class TestSinkPin;
+
+  CCritSec lock_;
+  TestSinkOptions options_;
+  TestSinkPin pin_;
+  std::mutex recordMutex_;
+  std::condition_variable arrived_;
+  std::vector<ReceivedFrame> frames_;
+  size_t framesEver_ = 0;
+  int endOfStreams_ = 0;
+  int beginFlushes_ = 0;
+  int endFlushes_ = 0;
+  int newSegments_ = 0;
+};

@@ -1,0 +1,139 @@
+#include "test_source.h"
+
+#include <vfwmsgs.h>
+
+#include "com_helpers.h"
+
+namespace {
+// {4A3C4B0E-6D1B-4E4B-9C8A-1F0E2D3C4B5A}: a class ID for tests only.
+const CLSID kTestSourceClsid = {0x4a3c4b0e, 0x6d1b, 0x4e4b, {0x9c, 0x8a, 0x1f, 0x0e, 0x2d, 0x3c, 0x4b, 0x5a}};
+const REFERENCE_TIME kFrameTime = 333333;
+}  // namespace
+
+TestSourcePin::TestSourcePin(TestSource* source, HRESULT* phr)
+    : CBaseOutputPin(L"test source pin", source, source->FilterLock(), phr, L"Output"),
+      source_(source) {}
+
+STDMETHODIMP TestSourcePin::QueryId(LPWSTR* id) { return AMGetWideString(L"Out", id); }
+
+HRESULT TestSourcePin::CheckMediaType(const CMediaType* type) {
+  return *type == source_->Type() ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT TestSourcePin::GetMediaType(int position, CMediaType* type) {
+  if (position < 0) return E_INVALIDARG;
+  if (position > 0) return VFW_S_NO_MORE_ITEMS;
+  *type = source_->Type();
+  return S_OK;
+}
+
+HRESULT TestSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
+  ALLOCATOR_PROPERTIES wanted = *request;
+  if (wanted.cBuffers < source_->Options().bufferCount) wanted.cBuffers = source_->Options().bufferCount;
+  long frameBytes = static_cast<long>(source_->Type().lSampleSize);
+  if (wanted.cbBuffer < frameBytes) wanted.cbBuffer = frameBytes;
+  if (wanted.cbAlign < 1) wanted.cbAlign = 1;
+  ALLOCATOR_PROPERTIES actual{};
+  HRESULT hr = allocator->SetProperties(&wanted, &actual);
+  if (FAILED(hr)) return hr;
+  return actual.cbBuffer < frameBytes ? E_FAIL : S_OK;
+}
+
+HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) {
+  BOOL readOnly = source_->Options().readOnlySamples ? TRUE : FALSE;
+  ALLOCATOR_PROPERTIES request{};
+  pin->GetAllocatorRequirements(&request);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (*allocator) (*allocator)->Release();
+    *allocator = nullptr;
+    HRESULT hr = attempt == 0 ? pin->GetAllocator(allocator) : InitAllocator(allocator);
+    if (FAILED(hr)) continue;
+    ALLOCATOR_PROPERTIES sizes = request;
+    if (SUCCEEDED(DecideBufferSize(*allocator, &sizes)) &&
+        SUCCEEDED(pin->NotifyAllocator(*allocator, readOnly)))
+      return S_OK;
+  }
+  if (*allocator) (*allocator)->Release();
+  *allocator = nullptr;
+  return VFW_E_NO_ALLOCATOR;
+}
+
+Microsoft::WRL::ComPtr<TestSource> TestSource::Make(const CMediaType& type, FrameGenerator generator,
+                                                    TestSourceOptions options) {
+  return Microsoft::WRL::ComPtr<TestSource>(new TestSource(type, std::move(generator), options));
+}
+
+TestSource::TestSource(const CMediaType& type, FrameGenerator generator, TestSourceOptions options)
+    : CBaseFilter(L"test source", nullptr, &lock_, kTestSourceClsid),
+      type_(type),
+      generator_(std::move(generator)),
+      options_(options),
+      pin_(this, &streamResult_) {}
+
+TestSource::~TestSource() { JoinStreaming(); }
+
+CBasePin* TestSource::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
+
+STDMETHODIMP TestSource::Stop() {
+  HRESULT hr = CBaseFilter::Stop();
+  JoinStreaming();
+  return hr;
+}
+
+void TestSource::JoinStreaming() {
+  if (streaming_.joinable()) streaming_.join();
+}
+
+void TestSource::StartFrames(int count, bool endOfStream) {
+  JoinStreaming();
+  streaming_ = std::thread([this, count, endOfStream] {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    streamResult_ = Stream(count, endOfStream);
+    CoUninitialize();
+  });
+}
+
+HRESULT TestSource::WaitFrames() {
+  JoinStreaming();
+  return streamResult_;
+}
+
+HRESULT TestSource::Stream(int count, bool endOfStream) {
+  HRESULT hr = pin_.DeliverNewSegment(0, MAXLONGLONG, 1.0);
+  if (FAILED(hr)) return hr;
+  for (int i = 0; i < count; ++i) {
+    IMediaSample* sample = nullptr;
+    hr = pin_.GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
+    if (FAILED(hr)) return hr;
+    BYTE* data = nullptr;
+    sample->GetPointer(&data);
+    long bytes = static_cast<long>(type_.lSampleSize);
+    int index = nextFrame_++;
+    generator_(index, data, bytes);
+    sample->SetActualDataLength(bytes);
+    REFERENCE_TIME start = index * kFrameTime;
+    REFERENCE_TIME stop = start + kFrameTime;
+    sample->SetTime(&start, &stop);
+    sample->SetSyncPoint(TRUE);
+    {
+      CAutoLock record(&recordLock_);
+      delivered_.push_back(sample);
+    }
+    hr = pin_.Deliver(sample);
+    sample->Release();
+    if (hr != S_OK) return FAILED(hr) ? hr : E_ABORT;
+  }
+  if (endOfStream) hr = pin_.DeliverEndOfStream();
+  return hr;
+}
+
+HRESULT TestSource::Flush() {
+  HRESULT hr = pin_.DeliverBeginFlush();
+  if (FAILED(hr)) return hr;
+  return pin_.DeliverEndFlush();
+}
+
+std::vector<const void*> TestSource::DeliveredSamples() {
+  CAutoLock record(&recordLock_);
+  return delivered_;
+}

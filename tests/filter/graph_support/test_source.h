@@ -1,0 +1,84 @@
+// TestSource: a push source with one output pin "Out" that offers one media
+// type and, on a streaming thread of its own, delivers frames that a frame
+// generator fills. Times run at one frame per 333333 units from frame 0.
+#pragma once
+
+#include <windows.h>
+#include <strmif.h>
+#include <wrl/client.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "base_filter.h"
+#include "base_output_pin.h"
+
+// Fills frame `index` (counted over the source's life) of `bytes` bytes.
+using FrameGenerator = std::function<void(int index, BYTE* data, long bytes)>;
+
+struct TestSourceOptions {
+  bool readOnlySamples = false;  // tells the downstream pin its samples are read-only
+  long bufferCount = 2;
+};
+
+class TestSource;
+
+class TestSourcePin : public CBaseOutputPin {
+ public:
+  TestSourcePin(TestSource* source, HRESULT* phr);
+
+  STDMETHODIMP QueryId(LPWSTR* id) override;  // "Out"
+  HRESULT CheckMediaType(const CMediaType* type) override;
+  HRESULT GetMediaType(int position, CMediaType* type) override;
+  HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
+  // As the base pin, but passing the read-only option on.
+  HRESULT DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) override;
+
+ private:
+  TestSource* const source_;
+};
+
+class TestSource : public CBaseFilter {
+ public:
+  // With one reference, held by the pointer returned.
+  static Microsoft::WRL::ComPtr<TestSource> Make(const CMediaType& type, FrameGenerator generator,
+                                                 TestSourceOptions options = {});
+  ~TestSource() override;
+
+  int GetPinCount() override { return 1; }
+  CBasePin* GetPin(int index) override;
+  // Also waits for the streaming thread, which the decommit has ended.
+  STDMETHODIMP Stop() override;
+
+  // Starts the streaming thread: a new segment, `count` frames, and end of
+  // stream if asked. The graph should be running or paused.
+  void StartFrames(int count, bool endOfStream);
+  // Waits for the streaming thread: S_OK, or the first failure of a delivery.
+  HRESULT WaitFrames();
+  // Sends a flush downstream from the calling thread.
+  HRESULT Flush();
+
+  IPin* OutputPin() { return &pin_; }
+  const CMediaType& Type() const { return type_; }
+  const TestSourceOptions& Options() const { return options_; }
+  // The samples delivered, by address, in order.
+  std::vector<const void*> DeliveredSamples();
+  int FramesSent() const { return nextFrame_; }
+
+ private:
+  TestSource(const CMediaType& type, FrameGenerator generator, TestSourceOptions options);
+  HRESULT Stream(int count, bool endOfStream);
+  void JoinStreaming();
+
+  CCritSec lock_;
+  CCritSec recordLock_;
+  CMediaType type_;
+  FrameGenerator generator_;
+  TestSourceOptions options_;
+  TestSourcePin pin_;
+  std::thread streaming_;
+  HRESULT streamResult_ = S_OK;
+  int nextFrame_ = 0;
+  std::vector<const void*> delivered_;
+};
