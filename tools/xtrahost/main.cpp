@@ -34,7 +34,8 @@ void PrintUsage(FILE* to) {
     fprintf(to, "  %ls %s\n      %s\n", command.name, command.arguments, command.purpose);
   fprintf(to,
           "\nThe Xtras (*.x32) are loaded from DIR, else from the folder in XTRAS_DIR,\n"
-          "else from ..\\xtras beside this program's folder.\n");
+          "else from ..\\xtras beside this program's folder.\n"
+          "\nExit code: 0 when everything ran, 1 when something failed, 2 on wrong use.\n");
 }
 
 std::wstring DefaultXtrasFolder() {

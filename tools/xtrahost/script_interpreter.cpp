@@ -39,6 +39,12 @@ std::string AsMessageWindowText(std::string text) {
   return text;
 }
 
+// The object of a member access, as a script object of its own reference.
+std::unique_ptr<testhost::ScriptObject> Target(testhost::TestHost& host, const MoaMmValue& value) {
+  host.values.AddRef(value);
+  return std::make_unique<testhost::ScriptObject>(host, value);
+}
+
 }  // namespace
 
 // A host value, or an Xtra (then `xtra` is set and the value is void).
@@ -180,16 +186,6 @@ std::string Interpreter::TypeNameOf(const Datum& object) {
   std::string name = Host().values.SymbolName(type);
   return name.empty() ? "the object" : name;
 }
-
-namespace {
-
-// The object of a member access, as a script object of its own reference.
-std::unique_ptr<testhost::ScriptObject> Target(testhost::TestHost& host, const MoaMmValue& value) {
-  host.values.AddRef(value);
-  return std::make_unique<testhost::ScriptObject>(host, value);
-}
-
-}  // namespace
 
 Interpreter::Datum Interpreter::ReadProperty(const Expression& read) {
   Datum target = Evaluate(*read.target);
