@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "filter_fixture.h"
 #include "frame_patterns.h"
@@ -29,12 +30,13 @@ const DWORD kPatienceMs = 10000;  // only bounds a hang; never an expectation
 class FilterInGraph : public testing::Test {
  protected:
   // source -> FrameSieveChain -> sink, the input side connected first.
-  void Build(const CMediaType& type, LONG alignment, TestSourceOptions sourceOptions = {}) {
+  void Build(const CMediaType& type, LONG alignment, TestSourceOptions sourceOptions = {},
+             TestSinkOptions sinkOptions = {}) {
     type_ = type;
     ASSERT_EQ(S_OK, graph_.Created());
     made_.object->Alignment = alignment;
     source_ = TestSource::Make(type, PatternFrames(), sourceOptions);
-    sink_ = TestSink::Make();
+    sink_ = TestSink::Make(sinkOptions);
     ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
     ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
     ASSERT_EQ(S_OK, graph_.Add(sink_.Get(), L"sink"));
@@ -48,14 +50,21 @@ class FilterInGraph : public testing::Test {
     ASSERT_EQ(S_OK, source_->WaitFrames());
   }
 
-  // Every recorded frame, from the first, is the pattern frame of its index.
+  // `count` frames were recorded, in order, each the pattern frame that its
+  // time stamp numbers.
   void ExpectFramesUnchanged(size_t count) {
     std::vector<ReceivedFrame> frames = sink_->Frames();
     ASSERT_EQ(count, frames.size());
+    ExpectFramesUnchanged(frames);
+  }
+  void ExpectFramesUnchanged(const std::vector<ReceivedFrame>& frames) {
+    REFERENCE_TIME previous = -1;
     for (size_t i = 0; i < frames.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(static_cast<REFERENCE_TIME>(i) * 333333, frames[i].start);
-      EXPECT_TRUE(frames[i].data == PatternFrame(static_cast<int>(i), FrameBytes(type_)));
+      EXPECT_GT(frames[i].start, previous);
+      previous = frames[i].start;
+      int index = static_cast<int>(frames[i].start / 333333);
+      EXPECT_TRUE(frames[i].data == PatternFrame(index, FrameBytes(type_)));
     }
   }
 
@@ -120,11 +129,35 @@ TEST_F(FilterInGraph, BothPinsCarryTheUpstreamType) {
   }
 }
 
-TEST_F(FilterInGraph, CopiesReadOnlySamplesIntoBuffersOfItsOwn) {
-  TestSourceOptions readOnly;
-  readOnly.readOnlySamples = true;
-  Build(MakeRgbType(3, 320, 240), 3, readOnly);
-  EXPECT_NE(sink_->Allocator(), made_.object->Input()->PeekAllocator());
+struct AllocatorCase {
+  const char* name;
+  bool readOnlySource;
+  bool sourceKeepsItsAllocator;
+  bool sinkKeepsItsAllocator;
+  bool copies;  // the two connections must use different allocators
+};
+
+const AllocatorCase kAllocatorCases[] = {
+    {"DownstreamAllocatorOfferedUpstream", false, false, false, false},
+    {"SinkInsistsOnItsAllocator", false, false, true, false},
+    {"UpstreamAllocatorPassedDownstream", false, true, false, false},
+    {"BothInsistOnTheirOwn", false, true, true, true},
+    {"ReadOnlyUpstreamSamples", true, false, false, true},
+    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, true},
+};
+
+class FilterAllocators : public FilterInGraph, public testing::WithParamInterface<AllocatorCase> {};
+
+TEST_P(FilterAllocators, CopiesOnlyWhenThePinsMustUseDifferentAllocators) {
+  const AllocatorCase& c = GetParam();
+  TestSourceOptions sourceOptions;
+  sourceOptions.readOnlySamples = c.readOnlySource;
+  sourceOptions.ownAllocatorOnly = c.sourceKeepsItsAllocator;
+  TestSinkOptions sinkOptions;
+  sinkOptions.ownAllocatorOnly = c.sinkKeepsItsAllocator;
+  Build(MakeRgbType(3, 320, 240), 3, sourceOptions, sinkOptions);
+  EXPECT_EQ(c.copies, made_.object->UsingDifferentAllocators());
+  EXPECT_EQ(sink_->Allocator(), made_.object->Output()->PeekAllocator());
 
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(5, true);
@@ -134,9 +167,12 @@ TEST_F(FilterInGraph, CopiesReadOnlySamplesIntoBuffersOfItsOwn) {
   std::vector<const void*> sent = source_->DeliveredSamples();
   std::set<const void*> upstreamSamples(sent.begin(), sent.end());
   for (const ReceivedFrame& frame : sink_->Frames())
-    EXPECT_EQ(0u, upstreamSamples.count(frame.sample)) << "a read-only sample went downstream";
+    EXPECT_EQ(c.copies ? 0u : 1u, upstreamSamples.count(frame.sample));
   EXPECT_TRUE(SUCCEEDED(graph_.Stop()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Negotiations, FilterAllocators, testing::ValuesIn(kAllocatorCases),
+                         [](const testing::TestParamInfo<AllocatorCase>& info) { return info.param.name; });
 
 TEST_F(FilterInGraph, RunPauseStopAndRunAgainKeepFramesUnchanged) {
   Build(MakeRgbType(4, 320, 240), 4);
@@ -245,6 +281,71 @@ TEST_F(FilterInGraph, OutputPinSeeksThroughTheSystemPassThrough) {
   ComPtr<IPin> back;
   ASSERT_EQ(S_OK, seeking.As(&back));
   EXPECT_EQ(output.Get(), back.Get());
+}
+
+TEST_F(FilterInGraph, StopsWhileFramesStreamAndRunsAgain) {
+  Build(MakeRgbType(3, 320, 240), 3);
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  source_->StartFrames(1000000, false);
+  ASSERT_TRUE(sink_->WaitForFrames(20, kPatienceMs));
+  ASSERT_TRUE(SUCCEEDED(graph_.Stop()));
+  // The decommitted allocator or the stopped filter ends the stream.
+  EXPECT_TRUE(FAILED(source_->WaitFrames()));
+  std::vector<ReceivedFrame> beforeStop = sink_->Frames();
+  ExpectFramesUnchanged(beforeStop);
+
+  sink_->ClearFrames();
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  SendFrames(3, true);
+  long code = 0;
+  EXPECT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
+  ExpectFramesUnchanged(3);
+  EXPECT_TRUE(SUCCEEDED(graph_.Stop()));
+}
+
+TEST_F(FilterInGraph, TakesBatchesOneSampleAtATime) {
+  Build(MakeRgbType(3, 320, 240), 3, TestSourceOptions{false, false, 3});
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  ComPtr<IPin> input;
+  ASSERT_EQ(S_OK, made_.filter->FindPin(L"In", input.GetAddressOf()));
+  ComPtr<IMemInputPin> memInput;
+  ASSERT_EQ(S_OK, input.As(&memInput));
+  EXPECT_EQ(S_OK, memInput->ReceiveCanBlock()) << "the sink downstream may block";
+
+  IMemAllocator* allocator = made_.object->Input()->PeekAllocator();
+  IMediaSample* batch[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(S_OK, allocator->GetBuffer(&batch[i], nullptr, nullptr, 0));
+    BYTE* data = nullptr;
+    batch[i]->GetPointer(&data);
+    PatternFrames()(i, data, FrameBytes(type_));
+    batch[i]->SetActualDataLength(FrameBytes(type_));
+    REFERENCE_TIME start = i * 333333, stop = start + 333333;
+    batch[i]->SetTime(&start, &stop);
+  }
+  long processed = 0;
+  EXPECT_EQ(S_OK, memInput->ReceiveMultiple(batch, 3, &processed));
+  EXPECT_EQ(3, processed);
+  for (IMediaSample* sample : batch) sample->Release();
+  ExpectFramesUnchanged(3);
+  EXPECT_TRUE(SUCCEEDED(graph_.Stop()));
+}
+
+TEST_F(FilterInGraph, JoinsTheGraphUnderItsNameAndLeavesIt) {
+  Build(MakeRgbType(3, 320, 240), 3);
+  FILTER_INFO info{};
+  ASSERT_EQ(S_OK, made_.filter->QueryFilterInfo(&info));
+  EXPECT_EQ(std::wstring(L"FrameSieveChain"), info.achName);
+  ComPtr<IUnknown> joined, graph;
+  ASSERT_TRUE(info.pGraph != nullptr);
+  info.pGraph->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(joined.GetAddressOf()));
+  graph_.Builder()->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(graph.GetAddressOf()));
+  EXPECT_EQ(graph.Get(), joined.Get());
+  info.pGraph->Release();
+
+  ASSERT_EQ(S_OK, graph_.Remove(made_.filter.Get()));
+  ASSERT_EQ(S_OK, made_.filter->QueryFilterInfo(&info));
+  EXPECT_EQ(nullptr, info.pGraph);
 }
 
 TEST_F(FilterInGraph, KeepsWorkingAfterItsCreatorLetsGo) {

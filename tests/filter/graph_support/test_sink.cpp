@@ -15,7 +15,28 @@ const CLSID kTestSinkClsid = {0x7c1e9d52, 0x3b8f, 0x4a61, {0x8e, 0x27, 0x5d, 0x4
 TestSinkPin::TestSinkPin(TestSink* sink, HRESULT* phr)
     : CBaseInputPin(L"test sink pin", sink, sink->FilterLock(), phr, L"Input"), sink_(sink) {}
 
+TestSinkPin::~TestSinkPin() {
+  if (own_) own_->Release();
+}
+
 STDMETHODIMP TestSinkPin::QueryId(LPWSTR* id) { return AMGetWideString(L"In", id); }
+
+STDMETHODIMP TestSinkPin::GetAllocator(IMemAllocator** allocator) {
+  if (!allocator) return E_POINTER;
+  CAutoLock lock(m_pLock);
+  if (!own_) {
+    HRESULT hr = CreateMemoryAllocator(&own_);
+    if (FAILED(hr)) return hr;
+  }
+  *allocator = own_;
+  own_->AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP TestSinkPin::NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) {
+  if (sink_->Options().ownAllocatorOnly && !IsEqualObject(allocator, own_)) return E_FAIL;
+  return CBaseInputPin::NotifyAllocator(allocator, readOnly);
+}
 
 STDMETHODIMP TestSinkPin::QueryAccept(const AM_MEDIA_TYPE* type) {
   if (sink_->Options().answerQueryAccept) return sink_->Options().queryAcceptAnswer;

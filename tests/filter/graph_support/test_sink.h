@@ -30,6 +30,8 @@ struct TestSinkOptions {
   // are still decided by `accepts`.
   bool answerQueryAccept = false;
   HRESULT queryAcceptAnswer = S_FALSE;
+  // Refuses, in NotifyAllocator, every allocator but the one it offers itself.
+  bool ownAllocatorOnly = false;
 };
 
 class TestSink;
@@ -37,9 +39,12 @@ class TestSink;
 class TestSinkPin : public CBaseInputPin {
  public:
   TestSinkPin(TestSink* sink, HRESULT* phr);
+  ~TestSinkPin() override;
 
   STDMETHODIMP QueryId(LPWSTR* id) override;  // "In"
   STDMETHODIMP QueryAccept(const AM_MEDIA_TYPE* type) override;
+  STDMETHODIMP GetAllocator(IMemAllocator** allocator) override;
+  STDMETHODIMP NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) override;
   HRESULT CheckMediaType(const CMediaType* type) override;
   STDMETHODIMP Receive(IMediaSample* sample) override;
   STDMETHODIMP EndOfStream() override;
@@ -49,6 +54,7 @@ class TestSinkPin : public CBaseInputPin {
 
  private:
   TestSink* const sink_;
+  IMemAllocator* own_ = nullptr;  // the allocator this pin offers
 };
 
 class TestSink : public CBaseFilter, public IAMFilterMiscFlags {

@@ -43,7 +43,7 @@ HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** alloca
   BOOL readOnly = source_->Options().readOnlySamples ? TRUE : FALSE;
   ALLOCATOR_PROPERTIES request{};
   pin->GetAllocatorRequirements(&request);
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = source_->Options().ownAllocatorOnly ? 1 : 0; attempt < 2; ++attempt) {
     if (*allocator) (*allocator)->Release();
     *allocator = nullptr;
     HRESULT hr = attempt == 0 ? pin->GetAllocator(allocator) : InitAllocator(allocator);

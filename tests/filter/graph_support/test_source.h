@@ -18,7 +18,8 @@
 using FrameGenerator = std::function<void(int index, BYTE* data, long bytes)>;
 
 struct TestSourceOptions {
-  bool readOnlySamples = false;  // tells the downstream pin its samples are read-only
+  bool readOnlySamples = false;   // tells the downstream pin its samples are read-only
+  bool ownAllocatorOnly = false;  // never asks the downstream pin for its allocator
   long bufferCount = 2;
 };
 
