@@ -365,7 +365,6 @@ TEST_F(FilterInGraph, KeepsWorkingAfterItsCreatorLetsGo) {
 }
 
 TEST_F(FilterInGraph, LeavesNoReferenceBehindOnceTheGraphIsReleased) {
-  LONG before = xtra::ModuleObjectCount();
   Build(MakeRgbType(3, 320, 240), 3);
   {
     // The pass-through aggregated into the output pin must not keep the filter alive.
@@ -384,7 +383,7 @@ TEST_F(FilterInGraph, LeavesNoReferenceBehindOnceTheGraphIsReleased) {
   made_.filter->AddRef();
   EXPECT_EQ(1u, made_.filter->Release()) << "only the creator's reference is left";
   made_.filter.Reset();
-  EXPECT_EQ(before - 1, xtra::ModuleObjectCount());
+  EXPECT_EQ(0, xtra::ModuleObjectCount()) << "a filter object is still alive";
   // The neighbours were let go as well, and disconnected.
   ComPtr<IPin> sourcePin = FirstPin(source_.Get(), PINDIR_OUTPUT);
   ComPtr<IPin> peer;
