@@ -5,7 +5,9 @@
 #include "pixel_format_check.h"
 
 FrameSieveChainInputPin::FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr)
-    : CTransInPlaceInputPin(nullptr, filter, phr, L"Input"), alignment_(&filter->Alignment) {}
+    : CTransInPlaceInputPin(nullptr, filter, phr, L"Input"),
+      alignment_(&filter->Alignment),
+      pipeline_(&filter->Alignment) {}
 
 FrameSieveChainInputPin::~FrameSieveChainInputPin() = default;
 
@@ -24,4 +26,8 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   return CTransInPlaceInputPin::Receive(sample);
 }
 
-void FrameSieveChainInputPin::RunFramePipeline(IMediaSample*) {}
+void FrameSieveChainInputPin::RunFramePipeline(IMediaSample* sample) {
+  BYTE* buffer = nullptr;
+  if (!sample || FAILED(sample->GetPointer(&buffer)) || !buffer) return;
+  pipeline_.ProcessSample(m_mt, buffer, sample->GetActualDataLength());
+}

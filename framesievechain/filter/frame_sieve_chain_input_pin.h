@@ -3,6 +3,7 @@
 // and runs the per-frame work on each sample before the base receive path.
 #pragma once
 
+#include "frame_pipeline.h"
 #include "trans_in_place_input_pin.h"
 
 class FrameSieveChain;
@@ -19,10 +20,14 @@ class FrameSieveChainInputPin : public CTransInPlaceInputPin {
   // The frame work, then the base receive path, whose result it returns.
   STDMETHODIMP Receive(IMediaSample* sample) override;
 
+  // The chain of image filters and the drawing of its result.
+  FramePipeline& Pipeline() { return pipeline_; }
+
  private:
-  // The per-frame chain work on the sample in place, outside the receive lock.
-  // Nothing is done here yet.
+  // The per-frame chain work on the sample in place, before the base receive
+  // path takes the receive lock.
   void RunFramePipeline(IMediaSample* sample);
 
   const volatile LONG* const alignment_;  // the filter's Alignment
+  FramePipeline pipeline_;                // torn down before the base pin goes
 };
