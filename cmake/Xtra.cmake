@@ -7,7 +7,7 @@ function(add_xtra name)
   add_library(${name} SHARED ${X_SOURCES} $<TARGET_OBJECTS:xtra_frame>
               ${CMAKE_SOURCE_DIR}/frame/xtra.def)
   target_link_libraries(${name} PRIVATE xtra_frame ${X_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -s)
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".x32"
     RUNTIME_OUTPUT_DIRECTORY ${XTRAS_OUTPUT_DIR}

@@ -1,17 +1,14 @@
 // The FrameSieveChain Xtra as the frame sees it: identity, texts, the native
 // object and the member tables in the order in which names are compared.
-#include <cstdlib>
-
 #include "common_members.h"
+#include "filter_access.h"
+#include "fsc_members.h"
 #include "interface_text.h"
 #include "moa_ids.h"
 #include "module.h"
 
 namespace xtra {
 namespace {
-
-void* MakeNative() { return malloc(1); }
-void ReleaseNative(void* native) { free(native); }
 
 const Member<PropertyRead> kReads[] = {
     {"IID", ReadIID},
@@ -20,10 +17,17 @@ const Member<PropertyRead> kReads[] = {
     {"DirectorCode", ReadDirectorCode},
     {"Pointer", ReadPointer},
     {"PPointer", ReadPPointer},
+    {"IBaseFilter", fsc_xtra::kReadBaseFilter},
+    {"Alignment", fsc_xtra::kReadAlignment},
+    {"Show", fsc_xtra::kReadShow},
+    {"Mixed", fsc_xtra::kReadMixed},
 };
 
 const Member<PropertyWrite> kWrites[] = {
     {"DirectorCode", WriteDirectorCode},
+    {"Alignment", fsc_xtra::kWriteAlignment},
+    {"Show", fsc_xtra::kWriteShow},
+    {"Mixed", fsc_xtra::kWriteMixed},
 };
 
 const Member<MethodCall> kMethods[] = {
@@ -32,6 +36,17 @@ const Member<MethodCall> kMethods[] = {
     {"SetDirectorCode", CallSetDirectorCode},
     {"GetAt", CallGetAt},
     {"SetAt", CallSetAt},
+    {"IBaseFilter", fsc_xtra::kBaseFilter},
+    {"SetAlignment", fsc_xtra::kSetAlignment},
+    {"AppendFilter", fsc_xtra::kAppendFilter},
+    {"RemoveFilter", fsc_xtra::kRemoveFilter},
+    {"ClearFilter", fsc_xtra::kClearFilter},
+    {"SetShow", fsc_xtra::kSetShow},
+    {"SetMixed", fsc_xtra::kSetMixed},
+    // Declared in the interface description; answered after every other name.
+    {"GetAlignment", fsc_xtra::kGetAlignment},
+    {"GetShow", fsc_xtra::kGetShow},
+    {"GetMixed", fsc_xtra::kGetMixed},
 };
 
 }  // namespace
@@ -44,8 +59,8 @@ const Module kModule = {
     "< FrameSieveChain %d>",
     fsc_xtra::kInterfaceText,
     sizeof(fsc_xtra::kInterfaceText),
-    MakeNative,
-    ReleaseNative,
+    fsc_xtra::FilterAccess::Make,
+    fsc_xtra::FilterAccess::Release,
     Table(kReads),
     Table(kWrites),
     Table(kMethods),

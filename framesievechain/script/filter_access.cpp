@@ -1,0 +1,45 @@
+#include "filter_access.h"
+
+#include <new>
+
+#include "frame_sieve_chain.h"
+#include "frame_sieve_chain_input_pin.h"
+
+namespace fsc_xtra {
+
+void* FilterAccess::Make() {
+  HRESULT result = S_OK;  // the constructor reports nothing of its own
+  FrameSieveChain* filter = new (std::nothrow) FrameSieveChain(&result);
+  if (filter) static_cast<IBaseFilter*>(filter)->AddRef();
+  return filter;
+}
+
+void FilterAccess::Release(void* filter) {
+  static_cast<IBaseFilter*>(static_cast<FrameSieveChain*>(filter))->Release();
+}
+
+FilterAccess::FilterAccess(void* filter) : filter_(static_cast<FrameSieveChain*>(filter)) {}
+
+IBaseFilter* FilterAccess::BaseFilter() const {
+  IBaseFilter* out = nullptr;
+  static_cast<IBaseFilter*>(filter_)->QueryInterface(IID_IBaseFilter,
+                                                     reinterpret_cast<void**>(&out));
+  return out;
+}
+
+LONG FilterAccess::Alignment() const { return filter_->Alignment; }
+void FilterAccess::SetAlignment(LONG alignment) const { filter_->Alignment = alignment; }
+bool FilterAccess::Show() const { return filter_->Input()->Pipeline().Show(); }
+void FilterAccess::SetShow(bool show) const { filter_->Input()->Pipeline().SetShow(show); }
+bool FilterAccess::Mixed() const { return filter_->Input()->Pipeline().Mixed(); }
+void FilterAccess::SetMixed(bool mixed) const { filter_->Input()->Pipeline().SetMixed(mixed); }
+
+void FilterAccess::AppendFilter(void* element) const {
+  filter_->Input()->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
+}
+void FilterAccess::RemoveFilter(void* element) const {
+  filter_->Input()->Pipeline().RemoveFilter(reinterpret_cast<LONG_PTR>(element));
+}
+void FilterAccess::ClearFilter() const { filter_->Input()->Pipeline().ClearFilter(); }
+
+}  // namespace fsc_xtra
