@@ -4,7 +4,7 @@
 
 #include "common_members.h"
 #include "file_members.h"
-#include "interface_text.h"
+#include "file_interface_text.h"
 #include "moa_ids.h"
 #include "module.h"
 

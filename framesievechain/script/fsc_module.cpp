@@ -3,7 +3,7 @@
 #include "common_members.h"
 #include "filter_access.h"
 #include "fsc_members.h"
-#include "interface_text.h"
+#include "fsc_interface_text.h"
 #include "moa_ids.h"
 #include "module.h"
 

@@ -1,17 +1,14 @@
-// The File Xtra's interface description, in the narrow system character set:
-// the common block, then the File block. Blocks start with the mark A1 E1,
-// every line ends with a carriage return.
+// The File Xtra's interface description: the common block, then the File
+// block, which also declares IID.
 #pragma once
+
+#include "interface_text.h"
 
 namespace file_xtra {
 
 inline constexpr char kInterfaceText[] =
-    "\xA1\xE1" "common\r"
-    "-Interface:STRING\r"
-    "+Directorcode:STRING\r"
-    "-Pointer:LONG_PTR\r"
-    "-PPointer:LONG_PTR\r"
-    "\xA1\xE1" "File\r"
+    XTRA_COMMON_BLOCK
+    XTRA_INTERFACE_BLOCK("File")
     "FileExist(path:STRING):BOOL\r"
     "FolderExist(path:STRING):BOOL\r"
     "FileFind(filename:STRING):LIST\r"

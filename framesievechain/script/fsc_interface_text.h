@@ -1,18 +1,15 @@
-// The FrameSieveChain Xtra's interface description, in the narrow system
-// character set: the common block, then the FrameSieveChain block. Blocks
-// start with the mark A1 E1, every line ends with a carriage return.
+// The FrameSieveChain Xtra's interface description: the common block with
+// IID, then the FrameSieveChain block.
 #pragma once
+
+#include "interface_text.h"
 
 namespace fsc_xtra {
 
 inline constexpr char kInterfaceText[] =
-    "\xA1\xE1" "common\r"
-    "-Interface:STRING\r"
-    "+Directorcode:STRING\r"
-    "-Pointer:LONG_PTR\r"
-    "-PPointer:LONG_PTR\r"
+    XTRA_COMMON_BLOCK
     "-IID:GUID\r"
-    "\xA1\xE1" "FrameSieveChain\r"
+    XTRA_INTERFACE_BLOCK("FrameSieveChain")
     "IBaseFilter():IBaseFilter\r"
     "GetAlignment():INT\r"
     "SetAlignment(val:INT):void\r"
