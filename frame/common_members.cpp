@@ -68,10 +68,8 @@ IMoaMmXValue* MakePeerObject(ScriptInstance& self, const MoaID& classId, void* d
 MoaError ReadIID(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
   IMoaMmXValue* guid =
       MakePeerObject(self, CLSID_GuidXtra, const_cast<MoaID*>(&kModule.scriptClassId));
-  if (!guid) {
-    self.utils->ReleaseValue(result);
-    return kMoaErr_NoErr;
-  }
+  // Without the GUID Xtra there is no result: the host's value stays as it was.
+  if (!guid) return kMoaErr_NoErr;
   self.utils->ObjectToValue(guid, result);
   guid->Release();
   return kMoaErr_NoErr;
