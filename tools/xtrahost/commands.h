@@ -19,4 +19,7 @@ enum ExitCode { kSucceeded = 0, kSomethingFailed = 1, kCannotStart = 2 };
 // script [FILE | -]: the message window, fed from a file or standard input.
 int RunScriptCommand(const GlobalOptions& options, const Arguments& arguments);
 
+// video [OPTIONS]: frames through FrameSieveChain in a DirectShow graph.
+int RunVideoCommand(const GlobalOptions& options, const Arguments& arguments);
+
 }  // namespace xtrahost

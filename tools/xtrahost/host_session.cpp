@@ -3,16 +3,10 @@
 #include <windows.h>
 
 #include "moa_ids.h"
+#include "text.h"
 
 namespace xtrahost {
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  return out;
-}
 
 // "xtra File\nnew object me\n" names the Xtra "File".
 std::string NameInMessageTable(const std::string& table) {
@@ -31,7 +25,7 @@ HostSession::HostSession(const std::wstring& xtrasFolder, FILE* warnings)
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileW((xtrasFolder + L"\\*.x32").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) {
-    fprintf(warnings, "xtrahost: no Xtras (*.x32) in %s\n", Narrow(xtrasFolder).c_str());
+    fprintf(warnings, "xtrahost: no Xtras (*.x32) in %s\n", Utf8(xtrasFolder).c_str());
     return;
   }
   do {
@@ -47,7 +41,7 @@ HostSession::~HostSession() { xtras_.clear(); }
 void HostSession::Load(const std::wstring& path, FILE* warnings) {
   auto module = std::make_unique<testhost::XtraModule>(host_, path);
   if (!module->Loaded()) {
-    fprintf(warnings, "xtrahost: cannot load %s as an Xtra (error %lu)\n", Narrow(path).c_str(),
+    fprintf(warnings, "xtrahost: cannot load %s as an Xtra (error %lu)\n", Utf8(path).c_str(),
             GetLastError());
     return;
   }
@@ -60,7 +54,7 @@ void HostSession::Load(const std::wstring& path, FILE* warnings) {
   }
   if (status != kMoaErr_NoErr || name.empty()) {
     fprintf(warnings, "xtrahost: %s registers no scripting class (status 0x%08lX)\n",
-            Narrow(path).c_str(), static_cast<unsigned long>(status));
+            Utf8(path).c_str(), static_cast<unsigned long>(status));
     return;
   }
   xtras_.push_back({name, std::move(module)});

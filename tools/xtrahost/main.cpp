@@ -26,6 +26,8 @@ struct Command {
 const Command kCommands[] = {
     {L"script", "[FILE | -]",
      "run message-window statements from FILE, or from standard input", RunScriptCommand},
+    {L"video", "[OPTIONS]",
+     "play frames through FrameSieveChain in a DirectShow graph (video --help)", RunVideoCommand},
 };
 
 void PrintUsage(FILE* to) {

@@ -1,0 +1,53 @@
+#include "chain_script.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "text.h"
+
+namespace xtrahost {
+
+ChainScript::ChainScript(HostSession& session) : session_(session) {
+  testhost::XtraModule* xtra = session.FindXtra("FrameSieveChain");
+  if (!xtra) throw std::runtime_error("no FrameSieveChain Xtra was loaded");
+  object_ = std::make_unique<testhost::ScriptObject>(session.Host(), xtra->New());
+  if (!*object_) throw std::runtime_error("new(xtra \"FrameSieveChain\") made no object");
+}
+
+ChainScript::~ChainScript() { Release(); }
+
+void ChainScript::SetProperty(const std::string& name, int value) {
+  MoaError status = object_->Set(name, value);
+  if (status != kMoaErr_NoErr)
+    throw std::runtime_error("FrameSieveChain." + name + " = " + std::to_string(value) +
+                             " failed with status " + Hex(status));
+}
+
+void ChainScript::Append(void* element) {
+  // Addresses travel as the pointer-sized integers that Pointer reports.
+  const int address = static_cast<int>(reinterpret_cast<intptr_t>(element));
+  testhost::Answer answer = object_->Call("AppendFilter", {address});
+  if (answer.status != kMoaErr_NoErr)
+    throw std::runtime_error("FrameSieveChain.AppendFilter() failed with status " +
+                             Hex(answer.status));
+}
+
+Microsoft::WRL::ComPtr<IBaseFilter> ChainScript::HandOutFilter() {
+  const size_t madeBefore = session_.BaseFilterClass().Made().size();
+  testhost::Answer answer = object_->Call("IBaseFilter");
+  if (answer.status != kMoaErr_NoErr)
+    throw std::runtime_error("FrameSieveChain.IBaseFilter() failed with status " +
+                             Hex(answer.status));
+  const auto& made = session_.BaseFilterClass().Made();
+  if (answer.value.Type() != testhost::kObject || made.size() == madeBefore || !made.back()->data)
+    throw std::runtime_error("FrameSieveChain.IBaseFilter() handed out no filter");
+  handedTo_ = std::move(answer.value);
+  return Microsoft::WRL::ComPtr<IBaseFilter>(static_cast<IBaseFilter*>(made.back()->data));
+}
+
+void ChainScript::Release() {
+  handedTo_.Reset();
+  object_.reset();
+}
+
+}  // namespace xtrahost

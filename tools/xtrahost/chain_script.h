@@ -1,0 +1,41 @@
+// A FrameSieveChain object driven as a host script drives it: made with new,
+// its properties written and its members called by name, and its filter
+// handed out through IBaseFilter() to the object that the session's
+// IBaseFilter class makes. Every failure throws std::runtime_error saying
+// which member failed and how.
+#pragma once
+
+#include <windows.h>
+#include <strmif.h>
+#include <wrl/client.h>
+
+#include <memory>
+#include <string>
+
+#include "host_session.h"
+#include "script_object.h"
+
+namespace xtrahost {
+
+class ChainScript {
+ public:
+  explicit ChainScript(HostSession& session);
+  ~ChainScript();
+
+  // c.Alignment = 4, c.Show = 0, ...
+  void SetProperty(const std::string& name, int value);
+  // c.AppendFilter(address)
+  void Append(void* element);
+  // c.IBaseFilter(): the filter, with a reference of the caller's own.
+  Microsoft::WRL::ComPtr<IBaseFilter> HandOutFilter();
+  // Lets the script object and the object it handed the filter to go; a
+  // graph that holds the filter keeps it working.
+  void Release();
+
+ private:
+  HostSession& session_;
+  std::unique_ptr<testhost::ScriptObject> object_;
+  testhost::Value handedTo_;  // what IBaseFilter() gave
+};
+
+}  // namespace xtrahost

@@ -1,0 +1,86 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "bmp_file.h"
+#include "frame_supply.h"
+#include "text.h"
+
+namespace xtrahost {
+namespace {
+
+std::vector<std::wstring> BmpFilesOf(const std::wstring& folder) {
+  std::vector<std::wstring> files;
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW((folder + L"\\*.bmp").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return files;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      files.push_back(folder + L"\\" + entry.cFileName);
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class BmpFolderFrames final : public FrameSupply {
+ public:
+  BmpFolderFrames(std::vector<std::wstring> files, const FrameLayout& layout, int frameCount)
+      : files_(std::move(files)), layout_(layout), frameCount_(frameCount) {}
+  const FrameLayout& Layout() const override { return layout_; }
+  int FrameCount() const override { return frameCount_; }
+
+  void Fill(int index, BYTE* frame) override {
+    const std::wstring& path = files_[index % files_.size()];
+    BmpPicture picture = ReadBmp(path);
+    // The folder was checked at the start; a file may have changed since.
+    if (picture.layout.width != layout_.width || picture.layout.height != layout_.height)
+      throw BmpError(Utf8(path) + " changed its size during the run");
+    const int inBpp = picture.layout.bytesPerPixel, outBpp = layout_.bytesPerPixel;
+    const long rowBytes = static_cast<long>(layout_.width) * outBpp;
+    for (int y = 0; y < layout_.height; ++y) {
+      const BYTE* in = picture.pixels.data() + picture.layout.RowOffset(y);
+      BYTE* out = frame + layout_.RowOffset(y);
+      memset(out + rowBytes, 0, layout_.Stride() - rowBytes);
+      if (inBpp == outBpp) {
+        memcpy(out, in, rowBytes);
+        continue;
+      }
+      for (int x = 0; x < layout_.width; ++x, in += inBpp, out += outBpp) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        if (outBpp == 4) out[3] = 0;
+      }
+    }
+  }
+
+ private:
+  std::vector<std::wstring> files_;
+  FrameLayout layout_;
+  int frameCount_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameSupply> MakeBmpFolderFrames(const std::wstring& folder, FrameLayout layout,
+                                                 int frameCount) {
+  std::vector<std::wstring> files = BmpFilesOf(folder);
+  if (files.empty()) throw std::runtime_error("no BMP files (*.bmp) in " + Utf8(folder));
+  const FrameLayout first = ReadBmpLayout(files[0]);
+  for (const std::wstring& file : files) {
+    FrameLayout each = ReadBmpLayout(file);
+    if (each.width != first.width || each.height != first.height)
+      throw std::runtime_error(Utf8(file) + " is " + std::to_string(each.width) + "x" +
+                               std::to_string(each.height) + ", not " +
+                               std::to_string(first.width) + "x" +
+                               std::to_string(first.height) + " as " + Utf8(files[0]));
+  }
+  layout.width = first.width;
+  layout.height = first.height;
+  if (frameCount == 0) frameCount = static_cast<int>(files.size());
+  return std::make_unique<BmpFolderFrames>(std::move(files), layout, frameCount);
+}
+
+}  // namespace xtrahost

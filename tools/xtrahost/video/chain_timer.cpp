@@ -1,0 +1,28 @@
+#include "chain_timer.h"
+
+namespace xtrahost {
+
+ChainTimer::ChainTimer() { QueryPerformanceFrequency(&frequency_); }
+
+// Both run on the streaming thread, one frame at a time under the chain lock.
+IplImage* ChainTimer::Begin(IplImage* image) {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  begun_ = now.QuadPart;
+  return image;
+}
+
+IplImage* ChainTimer::End(IplImage* image) {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  total_ += now.QuadPart - begun_;
+  ++frames_;
+  return image;
+}
+
+double ChainTimer::SecondsPerFrame() const {
+  if (frames_ == 0) return 0;
+  return static_cast<double>(total_) / frequency_.QuadPart / frames_;
+}
+
+}  // namespace xtrahost

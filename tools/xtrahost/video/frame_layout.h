@@ -1,0 +1,38 @@
+// The geometry of one uncompressed RGB video frame as DirectShow carries it:
+// a DIB with rows padded to 4 bytes, bottom-up unless marked top-down (a
+// negative height in its bitmap header).
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "media_type.h"
+
+namespace xtrahost {
+
+struct FrameLayout {
+  int width = 0;
+  int height = 0;         // rows, always positive
+  int bytesPerPixel = 3;  // 3 (RGB24) or 4 (RGB32)
+  bool topDown = false;   // row 0 of the buffer is the picture's top row
+
+  // Frames of more than this many pixels a side are refused.
+  static constexpr int kLargestSide = 16384;
+
+  long Stride() const { return (static_cast<long>(width) * bytesPerPixel + 3) & ~3L; }
+  long FrameBytes() const { return Stride() * height; }
+  // Offset of the picture's row `row` (0 at the top) in the buffer.
+  long RowOffset(int row) const { return Stride() * (topDown ? row : height - 1 - row); }
+
+  // An RGB24 or RGB32 video type with a VideoInfo block, at 30 frames a second.
+  CMediaType MediaType() const;
+  // The layout of an RGB24 or RGB32 video type with a VideoInfo or VideoInfo2
+  // block; nothing for any other type or an unusable geometry.
+  static std::optional<FrameLayout> Of(const AM_MEDIA_TYPE& type);
+};
+
+// 30 frames a second, in DirectShow's 100 ns units.
+constexpr REFERENCE_TIME kFrameDuration = 333333;
+
+}  // namespace xtrahost

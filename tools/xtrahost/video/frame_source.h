@@ -1,0 +1,78 @@
+// The video source of xtrahost's graph: a push source with one output pin
+// "Out" that offers the frames of a FrameSupply in its one media type. When
+// the graph pauses it from stopped, a streaming thread of its own delivers
+// every frame (time-stamped at 30 a second) and then end of stream; a frame
+// that cannot be made or delivered ends the stream early with EC_ERRORABORT.
+#pragma once
+
+#include <windows.h>
+#include <strmif.h>
+#include <wrl/client.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "base_filter.h"
+#include "base_output_pin.h"
+#include "frame_supply.h"
+
+namespace xtrahost {
+
+class FrameSource;
+
+class FrameSourcePin final : public CBaseOutputPin {
+ public:
+  FrameSourcePin(FrameSource* source, HRESULT* phr);
+
+  STDMETHODIMP QueryId(LPWSTR* id) override;  // "Out"
+  HRESULT CheckMediaType(const CMediaType* type) override;
+  HRESULT GetMediaType(int position, CMediaType* type) override;
+  HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
+  // Commits the allocator, then starts the stream.
+  HRESULT Active() override;
+
+ private:
+  FrameSource* const source_;
+};
+
+class FrameSource final : public CBaseFilter {
+ public:
+  // With one reference, held by the pointer returned.
+  static Microsoft::WRL::ComPtr<FrameSource> Make(std::unique_ptr<FrameSupply> supply);
+  ~FrameSource() override;
+
+  int GetPinCount() override { return 1; }
+  CBasePin* GetPin(int index) override;
+  // Also waits for the streaming thread, which the decommit has ended.
+  STDMETHODIMP Stop() override;
+
+  IPin* OutputPin() { return &pin_; }
+  const CMediaType& Type() const { return type_; }
+  int FrameCount() const { return supply_->FrameCount(); }
+  int FramesSent() const { return sent_; }
+  // Why the stream ended before its last frame; empty if it did not.
+  std::string Failure();
+
+ private:
+  friend class FrameSourcePin;
+  explicit FrameSource(std::unique_ptr<FrameSupply> supply);
+  void StartStreaming();
+  void JoinStreaming();
+  void Stream();
+  void Fail(HRESULT hr, const std::string& why);
+
+  CCritSec lock_;
+  std::unique_ptr<FrameSupply> supply_;
+  CMediaType type_;
+  FrameSourcePin pin_;
+  std::thread streaming_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> sent_{0};
+  std::mutex failureMutex_;
+  std::string failure_;
+};
+
+}  // namespace xtrahost

@@ -1,0 +1,64 @@
+#include "video_graph.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace xtrahost {
+namespace {
+
+ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
+  ComPtr<IEnumPins> pins;
+  if (FAILED(filter->EnumPins(pins.GetAddressOf()))) return nullptr;
+  ComPtr<IPin> pin;
+  while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+    PIN_DIRECTION found;
+    if (SUCCEEDED(pin->QueryDirection(&found)) && found == direction) return pin;
+  }
+  return nullptr;
+}
+
+// The graph manager's interface `iid`, for a call on it. (mingw's headers
+// give not every one of these interfaces a __uuidof.)
+template <class Interface>
+HRESULT GraphInterface(IGraphBuilder* builder, REFIID iid, ComPtr<Interface>& out) {
+  return builder->QueryInterface(iid, reinterpret_cast<void**>(out.ReleaseAndGetAddressOf()));
+}
+
+}  // namespace
+
+HRESULT VideoGraph::Create() {
+  return CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                          reinterpret_cast<void**>(builder_.ReleaseAndGetAddressOf()));
+}
+
+HRESULT VideoGraph::Add(IBaseFilter* filter, LPCWSTR name) {
+  return builder_->AddFilter(filter, name);
+}
+
+HRESULT VideoGraph::Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type) {
+  ComPtr<IPin> out = FirstPin(from, PINDIR_OUTPUT);
+  ComPtr<IPin> in = FirstPin(to, PINDIR_INPUT);
+  if (!out || !in) return E_INVALIDARG;
+  return builder_->ConnectDirect(out.Get(), in.Get(), type);
+}
+
+HRESULT VideoGraph::Run() {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
+  return FAILED(hr) ? hr : control->Run();
+}
+
+HRESULT VideoGraph::Stop() {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
+  return FAILED(hr) ? hr : control->Stop();
+}
+
+HRESULT VideoGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
+  ComPtr<IMediaEvent> events;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaEvent, events);
+  return FAILED(hr) ? hr : events->WaitForCompletion(timeoutMs, eventCode);
+}
+
+void VideoGraph::Release() { builder_.Reset(); }
+
+}  // namespace xtrahost

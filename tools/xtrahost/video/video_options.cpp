@@ -1,0 +1,125 @@
+#include "video_options.h"
+
+#include <cstdint>
+#include <cwchar>
+#include <cwctype>
+
+#include "text.h"
+
+namespace xtrahost {
+
+const char kVideoOptionsHelp[] =
+    "  --size WxH          frame size of the test pattern (320x240)\n"
+    "  --format rgb24|rgb32  pixel format of the frames (rgb24)\n"
+    "  --frames N          number of frames (90, or each BMP file once)\n"
+    "  --bmp-folder DIR    frames from the BMP files of DIR, in name order\n"
+    "  --top-down          frames travel top-down (negative height)\n"
+    "  --out DIR           write each frame that arrives as DIR\\frameNNNNN.bmp\n"
+    "  --chain A,B,...     elements of imagefilters.dll: invert, edges, nothing\n"
+    "  --alignment N       FrameSieveChain's Alignment (3 for rgb24, 4 for rgb32)\n"
+    "  --show N            FrameSieveChain's Show (1)\n"
+    "  --mixed N           FrameSieveChain's Mixed (0)\n";
+
+namespace {
+
+constexpr int kMostFrames = 1000000;
+// Any integer a script could hand the filter's members.
+constexpr long long kLeastInteger = INT32_MIN, kMostInteger = INT32_MAX;
+
+// Digits with an optional minus sign, short enough not to overflow.
+std::optional<long long> WholeNumber(const std::wstring& text) {
+  if (text.empty() || text.size() > 11) return std::nullopt;
+  size_t start = text[0] == L'-' ? 1 : 0;
+  if (start == text.size()) return std::nullopt;
+  for (size_t i = start; i < text.size(); ++i)
+    if (!iswdigit(text[i])) return std::nullopt;
+  return wcstoll(text.c_str(), nullptr, 10);
+}
+
+int NumberIn(const std::wstring& option, const std::wstring& text, long long lowest,
+             long long highest) {
+  std::optional<long long> number = WholeNumber(text);
+  if (!number || *number < lowest || *number > highest)
+    throw UsageError(Utf8(option) + " takes a whole number from " + std::to_string(lowest) +
+                     " to " + std::to_string(highest) + ", not \"" + Utf8(text) + "\"");
+  return static_cast<int>(*number);
+}
+
+void ParseSize(const std::wstring& text, FrameLayout* layout) {
+  const size_t x = text.find_first_of(L"xX");
+  if (x == std::wstring::npos)
+    throw UsageError("--size takes WIDTHxHEIGHT, such as 320x240, not \"" + Utf8(text) + "\"");
+  layout->width = NumberIn(L"--size's width", text.substr(0, x), 1, FrameLayout::kLargestSide);
+  layout->height = NumberIn(L"--size's height", text.substr(x + 1), 1, FrameLayout::kLargestSide);
+}
+
+int BytesPerPixelOf(const std::wstring& format) {
+  if (_wcsicmp(format.c_str(), L"rgb24") == 0) return 3;
+  if (_wcsicmp(format.c_str(), L"rgb32") == 0) return 4;
+  throw UsageError("--format takes rgb24 or rgb32, not \"" + Utf8(format) + "\"");
+}
+
+std::vector<std::string> ChainOf(const std::wstring& text) {
+  std::vector<std::string> names;
+  size_t begin = 0;
+  for (;;) {
+    size_t comma = text.find(L',', begin);
+    std::wstring name = text.substr(begin, comma == std::wstring::npos ? comma : comma - begin);
+    if (name.empty()) throw UsageError("--chain has an empty name in \"" + Utf8(text) + "\"");
+    names.push_back(Utf8(name));
+    if (comma == std::wstring::npos) return names;
+    begin = comma + 1;
+  }
+}
+
+}  // namespace
+
+VideoOptions ParseVideoOptions(const Arguments& arguments) {
+  VideoOptions options;
+  bool sizeGiven = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::wstring& option = arguments[i];
+    if (option == L"--help") {
+      options.help = true;
+      continue;
+    }
+    if (option == L"--top-down") {
+      options.layout.topDown = true;
+      continue;
+    }
+    if (option.compare(0, 2, L"--") != 0)
+      throw UsageError("video takes only options, not \"" + Utf8(option) + "\"");
+    const bool known = option == L"--size" || option == L"--format" || option == L"--frames" ||
+                       option == L"--bmp-folder" || option == L"--out" || option == L"--chain" ||
+                       option == L"--alignment" || option == L"--show" || option == L"--mixed";
+    if (!known) throw UsageError("unknown video option " + Utf8(option));
+    if (i + 1 == arguments.size()) throw UsageError(Utf8(option) + " needs a value");
+    const std::wstring& value = arguments[++i];
+    if (option == L"--size") {
+      ParseSize(value, &options.layout);
+      sizeGiven = true;
+    } else if (option == L"--format") {
+      options.layout.bytesPerPixel = BytesPerPixelOf(value);
+    } else if (option == L"--frames") {
+      options.frames = NumberIn(option, value, 1, kMostFrames);
+    } else if (option == L"--bmp-folder") {
+      options.bmpFolder = value;
+    } else if (option == L"--out") {
+      options.outFolder = value;
+    } else if (option == L"--chain") {
+      options.chain = ChainOf(value);
+    } else if (option == L"--alignment") {
+      options.alignment = NumberIn(option, value, kLeastInteger, kMostInteger);
+    } else if (option == L"--show") {
+      options.show = NumberIn(option, value, kLeastInteger, kMostInteger);
+    } else {
+      options.mixed = NumberIn(option, value, kLeastInteger, kMostInteger);
+    }
+  }
+  if (sizeGiven && !options.bmpFolder.empty())
+    throw UsageError("--size and --bmp-folder do not go together: the pictures give the size");
+  if (options.bmpFolder.empty() && options.frames == 0) options.frames = 90;
+  return options;
+}
+
+}  // namespace xtrahost

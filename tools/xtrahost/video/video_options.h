@@ -1,0 +1,40 @@
+// The options of xtrahost's video mode.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "frame_layout.h"
+
+namespace xtrahost {
+
+struct VideoOptions {
+  // Size, pixel format and row order of the frames; a BMP folder gives the size.
+  FrameLayout layout{320, 240, 3, false};
+  int frames = 0;             // 0: 90 of the pattern, or each BMP file once
+  std::wstring bmpFolder;     // empty: the test pattern
+  std::wstring outFolder;     // empty: frames are counted, not written
+  std::vector<std::string> chain;  // imagefilters.dll elements, in order
+  std::optional<int> alignment;    // unset: 3 for RGB24, 4 for RGB32
+  std::optional<int> show;         // unset: as the filter starts
+  std::optional<int> mixed;
+  bool help = false;
+
+  int AlignmentToSet() const { return alignment ? *alignment : layout.bytesPerPixel; }
+};
+
+// Options that cannot be used; the message says which and why.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+VideoOptions ParseVideoOptions(const Arguments& arguments);
+
+// The option lines of the usage text.
+extern const char kVideoOptionsHelp[];
+
+}  // namespace xtrahost
