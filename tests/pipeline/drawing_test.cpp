@@ -99,13 +99,14 @@ TEST_F(PipelineFrame, ShowClearLeavesFrameAndDisplayImageAsTheyWere) {
   pipeline.SetShow(false);
   Push();
   const IplImage* display = pipeline.DisplayImage();
-  const std::vector<BYTE> displayBefore(display->imageData,
-                                        display->imageData + display->imageSize);
+  // imageData is signed char: compare the bytes as bytes.
+  const BYTE* displayBytes = reinterpret_cast<const BYTE*>(display->imageData);
+  const std::vector<BYTE> displayBefore(displayBytes, displayBytes + display->imageSize);
   const std::vector<BYTE> before = frame;
   Push();
   EXPECT_EQ(log.size(), 2u);
   EXPECT_EQ(frame, before);
-  EXPECT_TRUE(std::equal(displayBefore.begin(), displayBefore.end(), display->imageData));
+  EXPECT_TRUE(std::equal(displayBefore.begin(), displayBefore.end(), displayBytes));
 }
 
 TEST_F(PipelineFrame, InPlaceWorkStaysInTheFrameWithShowSetOrClear) {
