@@ -205,6 +205,22 @@ TEST(ScriptMode, FailingStatementsAreReportedAndTheRunGoesOn) {
   EXPECT_EQ(run.exitCode, 1u);
 }
 
+TEST(ScriptMode, EchoShowsEachLineBeforeWhatItPrints) {
+  const std::string script =
+      "-- a comment\n"
+      "f = new(xtra \"File\")\n"
+      "put f.DirectorCode\n"
+      "put f.Nope\n"
+      "put 2\n";
+  XtrahostRun run =
+      RunXtrahost({L"--xtras", XtrasFolder(), L"script", L"--echo", L"-"}, script);
+  EXPECT_THAT(Lines(run.output),
+              ElementsAre("-- a comment", "f = new(xtra \"File\")", "put f.DirectorCode",
+                          "\"UTF-8\"", "put f.Nope", "-- Error: File has no property \"Nope\"",
+                          "put 2", "2"));
+  EXPECT_EQ(run.exitCode, 1u);
+}
+
 TEST(ScriptMode, AFolderWithoutXtrasIsReportedAndNewFails) {
   XtrahostRun run = RunXtrahost({L"--xtras", L"Z:\\no\\such\\folder", L"script", L"-"},
                                 "f = new(xtra \"File\")\nput 1\n");
@@ -233,7 +249,7 @@ TEST(CommandLine, WrongUseIsRefusedWithExitCode2) {
   }
   XtrahostRun help = RunXtrahost({L"--help"});
   EXPECT_EQ(help.exitCode, 0u);
-  EXPECT_THAT(help.output, HasSubstr("script [FILE | -]"));
+  EXPECT_THAT(help.output, HasSubstr("script [--echo] [FILE | -]"));
 }
 
 }  // namespace

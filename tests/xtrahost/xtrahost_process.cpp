@@ -28,8 +28,12 @@ HANDLE Inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
 
 std::string ReadText(const std::wstring& path) {
   std::string text;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+  // Under Wine the first program to need COM starts the system's helper
+  // processes, and they inherit its output files and keep them open for
+  // writing: reading must share them.
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return text;
   char buffer[4096];
   DWORD read = 0;

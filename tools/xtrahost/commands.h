@@ -16,10 +16,11 @@ using Arguments = std::vector<std::wstring>;
 // Exit codes shared by the subcommands.
 enum ExitCode { kSucceeded = 0, kSomethingFailed = 1, kCannotStart = 2 };
 
-// script [FILE | -]: the message window, fed from a file or standard input.
-int RunScriptCommand(const GlobalOptions& options, const Arguments& arguments);
+// script [--echo] [FILE | -]: the message window, fed from a file or
+// standard input; --echo shows each line before its output.
+int RunScriptCommand(const GlobalOptions& options, Arguments arguments);
 
 // video [OPTIONS]: frames through FrameSieveChain in a DirectShow graph.
-int RunVideoCommand(const GlobalOptions& options, const Arguments& arguments);
+int RunVideoCommand(const GlobalOptions& options, Arguments arguments);
 
 }  // namespace xtrahost

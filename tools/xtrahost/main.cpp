@@ -20,12 +20,14 @@ struct Command {
   const wchar_t* name;
   const char* arguments;
   const char* purpose;
-  int (*run)(const GlobalOptions&, const Arguments&);
+  int (*run)(const GlobalOptions&, Arguments);
 };
 
 const Command kCommands[] = {
-    {L"script", "[FILE | -]",
-     "run message-window statements from FILE, or from standard input", RunScriptCommand},
+    {L"script", "[--echo] [FILE | -]",
+     "run message-window statements from FILE, or from standard input;\n"
+     "      --echo shows each line before what it prints",
+     RunScriptCommand},
     {L"video", "[OPTIONS]",
      "play frames through FrameSieveChain in a DirectShow graph (video --help)", RunVideoCommand},
 };

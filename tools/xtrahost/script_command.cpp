@@ -25,7 +25,10 @@ bool ReadLine(FILE* in, std::string* line) {
 
 }  // namespace
 
-int RunScriptCommand(const GlobalOptions& options, const Arguments& arguments) {
+int RunScriptCommand(const GlobalOptions& options, Arguments arguments) {
+  // --echo shows each line before what it prints, as the message window does.
+  const bool echo = !arguments.empty() && arguments[0] == L"--echo";
+  if (echo) arguments.erase(arguments.begin());
   if (arguments.size() > 1) {
     fprintf(stderr, "xtrahost: script takes one file (or - for standard input)\n");
     return kCannotStart;
@@ -45,6 +48,7 @@ int RunScriptCommand(const GlobalOptions& options, const Arguments& arguments) {
     std::string line;
     for (int number = 1; ReadLine(in, &line); ++number) {
       if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+      if (echo) printf("%s\n", line.c_str());
       std::unique_ptr<Statement> statement;
       try {
         statement = ParseStatement(line);

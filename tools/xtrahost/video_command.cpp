@@ -165,7 +165,7 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
 
 }  // namespace
 
-int RunVideoCommand(const GlobalOptions& global, const Arguments& arguments) {
+int RunVideoCommand(const GlobalOptions& global, Arguments arguments) {
   VideoOptions options;
   std::unique_ptr<FrameSupply> supply;
   std::wstring outFolder;
