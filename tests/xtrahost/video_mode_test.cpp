@@ -240,6 +240,19 @@ TEST_F(VideoModeRefusals, AFormatTheFilterRefusesFailsTheRun) {
   EXPECT_FALSE(Exists(L"out\\" + FrameName(0)));
 }
 
+TEST_F(VideoModeRefusals, AFrameThatCannotBeWrittenFailsTheRunAndIsNamed) {
+  // A folder where frame 3's file should go.
+  MakeFolder(L"out");
+  MakeFolder(L"out\\" + FrameName(3));
+  XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", L"16x16",
+                                 L"--frames", L"6", L"--out", Path(L"out")});
+  EXPECT_EQ(run.exitCode, 1u);
+  EXPECT_THAT(run.errors, HasSubstr("cannot create " + Utf8(Path(L"out\\" + FrameName(3)))));
+  EXPECT_THAT(run.output, HasSubstr("frames: 3\n"));
+  EXPECT_TRUE(Exists(L"out\\" + FrameName(2)));
+  EXPECT_FALSE(Exists(L"out\\" + FrameName(4)));
+}
+
 TEST_F(VideoModeRefusals, HelpListsTheOptions) {
   XtrahostRun run = RunXtrahost({L"video", L"--help"});
   EXPECT_EQ(run.exitCode, 0u);

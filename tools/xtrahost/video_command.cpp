@@ -39,10 +39,12 @@ std::wstring MakeFolders(const std::wstring& folder) {
   DWORD n = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
   if (n == 0 || n >= MAX_PATH) throw std::runtime_error("cannot use " + Utf8(folder) + " as --out");
   std::wstring path = full;
-  for (size_t slash = path.find_first_of(L"\\/", 3); ; slash = path.find_first_of(L"\\/", slash + 1)) {
+  while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  // The parents first, past the drive's root; those that exist stay as they are.
+  for (size_t slash = path.find_first_of(L"\\/", 3); slash != std::wstring::npos;
+       slash = path.find_first_of(L"\\/", slash + 1))
     CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
-    if (slash == std::wstring::npos) break;
-  }
+  CreateDirectoryW(path.c_str(), nullptr);
   DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
     throw std::runtime_error("cannot make the folder " + Utf8(path));

@@ -84,7 +84,6 @@ std::string FrameSource::Failure() {
 void FrameSource::StartStreaming() {
   JoinStreaming();
   stopping_ = false;
-  sent_ = 0;
   streaming_ = std::thread([this] {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     Stream();
@@ -132,7 +131,6 @@ void FrameSource::Stream() {
       return Fail(hr, "frame " + std::to_string(index) + " was refused downstream (" + Hex(hr) + ")");
     // S_FALSE: downstream wants no more samples (a flush or a stop).
     if (hr != S_OK) return;
-    ++sent_;
   }
   pin_.DeliverEndOfStream();
 }

@@ -52,7 +52,6 @@ class FrameSource final : public CBaseFilter {
   IPin* OutputPin() { return &pin_; }
   const CMediaType& Type() const { return type_; }
   int FrameCount() const { return supply_->FrameCount(); }
-  int FramesSent() const { return sent_; }
   // Why the stream ended before its last frame; empty if it did not.
   std::string Failure();
 
@@ -70,7 +69,6 @@ class FrameSource final : public CBaseFilter {
   FrameSourcePin pin_;
   std::thread streaming_;
   std::atomic<bool> stopping_{false};
-  std::atomic<int> sent_{0};
   std::mutex failureMutex_;
   std::string failure_;
 };
