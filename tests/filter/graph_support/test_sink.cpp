@@ -51,6 +51,7 @@ HRESULT TestSinkPin::CheckMediaType(const CMediaType* type) {
 STDMETHODIMP TestSinkPin::Receive(IMediaSample* sample) {
   HRESULT hr = CBaseInputPin::Receive(sample);
   if (hr != S_OK) return hr;
+  sink_->HoldWhileAsked();
   ReceivedFrame frame;
   BYTE* data = nullptr;
   if (SUCCEEDED(sample->GetPointer(&data))) frame.data.assign(data, data + sample->GetActualDataLength());
@@ -144,4 +145,34 @@ int TestSink::EndFlushCount() {
 int TestSink::NewSegmentCount() {
   std::lock_guard<std::mutex> hold(recordMutex_);
   return newSegments_;
+}
+
+void TestSink::HoldWhileAsked() {
+  std::unique_lock<std::mutex> hold(recordMutex_);
+  if (!options_.holdSamples || holdReleased_) return;
+  holding_ = true;
+  arrived_.notify_all();
+  arrived_.wait(hold, [&] { return holdReleased_; });
+  holding_ = false;
+}
+
+bool TestSink::WaitUntilHolding(DWORD timeoutMs) {
+  std::unique_lock<std::mutex> hold(recordMutex_);
+  return arrived_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return holding_; });
+}
+
+bool TestSink::Holding() {
+  std::lock_guard<std::mutex> hold(recordMutex_);
+  return holding_;
+}
+
+void TestSink::ReleaseHeldSamples() {
+  std::lock_guard<std::mutex> hold(recordMutex_);
+  holdReleased_ = true;
+  arrived_.notify_all();
+}
+
+STDMETHODIMP TestSink::Stop() {
+  ReleaseHeldSamples();
+  return CBaseFilter::Stop();
 }

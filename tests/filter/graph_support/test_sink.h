@@ -32,6 +32,9 @@ struct TestSinkOptions {
   HRESULT queryAcceptAnswer = S_FALSE;
   // Refuses, in NotifyAllocator, every allocator but the one it offers itself.
   bool ownAllocatorOnly = false;
+  // Receive holds its sample and blocks, as a renderer does while paused,
+  // until ReleaseHeldSamples (or Stop); later samples pass.
+  bool holdSamples = false;
 };
 
 class TestSink;
@@ -81,6 +84,13 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   int BeginFlushCount();
   int EndFlushCount();
   int NewSegmentCount();
+  // With holdSamples: waits until a Receive is holding its sample.
+  bool WaitUntilHolding(DWORD timeoutMs);
+  bool Holding();
+  // Lets a held sample go, and every later one pass.
+  void ReleaseHeldSamples();
+  // A stopping renderer lets its held sample go.
+  STDMETHODIMP Stop() override;
 
   const TestSinkOptions& Options() const { return options_; }
 
@@ -88,6 +98,7 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   explicit TestSink(TestSinkOptions options);
   void Record(ReceivedFrame frame);
   void Count(int* counter);
+  void HoldWhileAsked();
 
   friend class TestSinkPin;
 
@@ -102,4 +113,6 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   int beginFlushes_ = 0;
   int endFlushes_ = 0;
   int newSegments_ = 0;
+  bool holding_ = false;
+  bool holdReleased_ = false;
 };
