@@ -1,7 +1,5 @@
 // Per-frame cost of the frame pipeline against the bare image-library calls
 // that it makes for a drawn grey result, and against one memcpy of the frame.
-// Each variant runs in rounds interleaved with the others; the figure kept is
-// the best round's mean, which is the least disturbed by the machine.
 
 #include <windows.h>
 #include <strmif.h>
@@ -14,44 +12,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "bench_elements.h"
+#include "bench_rounds.h"
 #include "frame_pipeline.h"
 
 namespace {
 
 constexpr int kRounds = 15;
 constexpr int kGreyToColour = 8;  // CV_GRAY2BGR
-
-double TicksPerMicrosecond() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return double(frequency.QuadPart) / 1e6;
-}
-
-struct Variant {
-  const char* name;
-  std::function<void()> frame;
-  double best = 1e300;  // µs per frame
-};
-
-void Measure(std::vector<Variant>& variants, int framesPerRound) {
-  const double ticksPerMicrosecond = TicksPerMicrosecond();
-  for (auto& v : variants) v.frame();  // warm caches and code
-  for (int round = 0; round < kRounds; ++round) {
-    for (auto& v : variants) {
-      LARGE_INTEGER start, end;
-      QueryPerformanceCounter(&start);
-      for (int i = 0; i < framesPerRound; ++i) v.frame();
-      QueryPerformanceCounter(&end);
-      const double perFrame = double(end.QuadPart - start.QuadPart) / ticksPerMicrosecond /
-                              framesPerRound;
-      v.best = std::min(v.best, perFrame);
-    }
-  }
-}
 
 AM_MEDIA_TYPE VideoType(VIDEOINFOHEADER* format, int width, int height, int bytesPerPixel) {
   std::memset(format, 0, sizeof *format);
@@ -122,7 +92,7 @@ void RunSize(int width, int height, int bytesPerPixel) {
       {"pipeline, grey result by add", [&] { push(added.pipeline); }},
   };
   const int framesPerRound = std::max(10, int(40e6 / frame.size()));
-  Measure(v, framesPerRound);
+  MeasureInRounds(v, framesPerRound, kRounds);
 
   const double memcpyCost = v[0].best;
   std::printf("\n%d x %d RGB%d (%zu bytes per frame, %d frames per round, best of %d rounds)\n",

@@ -1,0 +1,13 @@
+// The baseline for FrameSieveChain's Receive: an in-place filter of ours on
+// the same base classes, with their receive path alone and no frame pipeline.
+#pragma once
+
+#include "trans_in_place_filter.h"
+
+class BareInPlaceFilter : public CTransInPlaceFilter {
+ public:
+  explicit BareInPlaceFilter(HRESULT* phr);
+
+  HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
+  HRESULT Transform(IMediaSample*) override { return S_OK; }
+};
