@@ -27,6 +27,9 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
 }
 
 void FrameSieveChainInputPin::RunFramePipeline(IMediaSample* sample) {
+  // Read-only samples stay as upstream made them; the base path delivers a
+  // copy, made after this work, so they go on unprocessed.
+  if (ReadOnly()) return;
   BYTE* buffer = nullptr;
   if (!sample || FAILED(sample->GetPointer(&buffer)) || !buffer) return;
   pipeline_.ProcessSample(m_mt, buffer, sample->GetActualDataLength());

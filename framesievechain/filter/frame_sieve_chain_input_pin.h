@@ -25,7 +25,7 @@ class FrameSieveChainInputPin : public CTransInPlaceInputPin {
 
  private:
   // The per-frame chain work on the sample in place, before the base receive
-  // path takes the receive lock.
+  // path takes the receive lock; none on read-only samples.
   void RunFramePipeline(IMediaSample* sample);
 
   const volatile LONG* const alignment_;  // the filter's Alignment

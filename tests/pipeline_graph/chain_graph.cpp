@@ -16,12 +16,19 @@ ChainInGraph::~ChainInGraph() {
   if (graph_.Builder()) graph_.Stop();
 }
 
-void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions) {
+void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions,
+                         TestSourceOptions sourceOptions) {
   ASSERT_EQ(S_OK, graph_.Created());
   ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
   type_ = type;
   made_.object->Alignment = alignment;
-  source_ = TestSource::Make(type, PatternFrames());
+  source_ = TestSource::Make(
+      type,
+      [this](int index, BYTE* data, long bytes) {
+        PatternFrames()(index, data, bytes);
+        lastFilled_ = data;
+      },
+      sourceOptions);
   sink_ = TestSink::Make(std::move(sinkOptions));
   ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
   ASSERT_EQ(S_OK, graph_.Add(sink_.Get(), L"sink"));
@@ -61,6 +68,11 @@ std::vector<ReceivedFrame> ChainInGraph::Frames() {
 
 std::vector<BYTE> ChainInGraph::SourceFrame(int index) const {
   return PatternFrame(index, FrameBytes(type_));
+}
+
+std::vector<BYTE> ChainInGraph::LastSourceBuffer() const {
+  if (lastFilled_ == nullptr) return {};
+  return std::vector<BYTE>(lastFilled_, lastFilled_ + FrameBytes(type_));
 }
 
 IplImage* ChainInGraph::MakeGrey(int width, int height) {

@@ -31,7 +31,8 @@ class ChainInGraph : public testing::Test {
   ~ChainInGraph() override;
 
   // source -> FrameSieveChain -> sink for frames of `type`, with `alignment`.
-  void Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions = {});
+  void Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions = {},
+             TestSourceOptions sourceOptions = {});
   // A later connection: new source and sink for `type`, the same filter.
   void Reconnect(const CMediaType& type, LONG alignment);
   // Sends `count` frames and waits until the source has delivered them all.
@@ -46,6 +47,8 @@ class ChainInGraph : public testing::Test {
   std::vector<ReceivedFrame> Frames();
   // What the source filled frame `index` with.
   std::vector<BYTE> SourceFrame(int index) const;
+  // The source's own buffer of the last frame it filled, as it holds it now.
+  std::vector<BYTE> LastSourceBuffer() const;
   // A grey image that lives as long as the elements do.
   IplImage* MakeGrey(int width, int height);
 
@@ -62,6 +65,7 @@ class ChainInGraph : public testing::Test {
   CMediaType type_;
   Microsoft::WRL::ComPtr<TestSource> source_;
   Microsoft::WRL::ComPtr<TestSink> sink_;
+  const BYTE* lastFilled_ = nullptr;  // in a buffer of the source's allocator
 };
 
 // Frame index of a received frame, from its time stamp.
