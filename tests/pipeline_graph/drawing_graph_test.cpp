@@ -13,6 +13,7 @@ struct DrawCase {
   int rowStep;
   bool show;
   bool mixed;
+  bool topDown = false;  // negative biHeight: the first stored row is the picture's top
 };
 
 class ChainDrawing : public ChainInGraph, public testing::WithParamInterface<DrawCase> {};
@@ -20,7 +21,8 @@ class ChainDrawing : public ChainInGraph, public testing::WithParamInterface<Dra
 TEST_P(ChainDrawing, GreyResultReachesEveryFrameAfterTheFirst) {
   const DrawCase& t = GetParam();
   const FrameGeometry& g = t.geometry;
-  Build(MakeRgbType(g.bytesPerPixel, g.width, g.height, t.format), g.bytesPerPixel);
+  Build(MakeRgbType(g.bytesPerPixel, g.width, t.topDown ? -g.height : g.height, t.format),
+        g.bytesPerPixel);
   IplImage* grey = MakeGrey(g.width, g.height);
   a_.result = grey;
   Append(&a_);
@@ -48,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"Rgb24_321x240_ShowClear", {321, 240, 3}, VideoFormat::VideoInfo, 964, false, true},
         DrawCase{"Rgb32_320x240_Copy", {320, 240, 4}, VideoFormat::VideoInfo2, 1280, true, false},
         DrawCase{"Rgb32_320x240_Add", {320, 240, 4}, VideoFormat::VideoInfo2, 1280, true, true},
-        DrawCase{"Rgb32_320x240_ShowClear", {320, 240, 4}, VideoFormat::VideoInfo, 1280, false, false}),
+        DrawCase{"Rgb32_320x240_ShowClear", {320, 240, 4}, VideoFormat::VideoInfo, 1280, false, false},
+        // Either way up, rows are wrapped as stored: the image's row 0 is the first stored row.
+        DrawCase{"Rgb24_321x240_TopDown_Copy", {321, 240, 3}, VideoFormat::VideoInfo, 964, true, false,
+                 true}),
     [](const testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
 
 TEST_F(ChainInGraph, ShowAndMixedTakeEffectWithTheNextFrame) {

@@ -1,4 +1,4 @@
-// The bytes that frames of a bottom-up RGB connection should carry after the
+// The bytes that frames of an RGB connection should carry after the
 // pipeline: the source's pattern, painted in place, or a grey picture drawn
 // by copy or saturating add. Row padding is never part of the picture.
 #pragma once
