@@ -2,8 +2,6 @@
 
 #include <vfwmsgs.h>
 
-#include "com_helpers.h"
-
 namespace {
 // {4A3C4B0E-6D1B-4E4B-9C8A-1F0E2D3C4B5A}: a class ID for tests only.
 const CLSID kTestSourceClsid = {0x4a3c4b0e, 0x6d1b, 0x4e4b, {0x9c, 0x8a, 0x1f, 0x0e, 0x2d, 0x3c, 0x4b, 0x5a}};
@@ -11,33 +9,9 @@ const REFERENCE_TIME kFrameTime = 333333;
 }  // namespace
 
 TestSourcePin::TestSourcePin(TestSource* source, HRESULT* phr)
-    : CBaseOutputPin(L"test source pin", source, source->FilterLock(), phr, L"Output"),
+    : CSingleTypeOutputPin(L"test source pin", source, source->FilterLock(), phr, source->Type(),
+                           source->Options().bufferCount),
       source_(source) {}
-
-STDMETHODIMP TestSourcePin::QueryId(LPWSTR* id) { return AMGetWideString(L"Out", id); }
-
-HRESULT TestSourcePin::CheckMediaType(const CMediaType* type) {
-  return *type == source_->Type() ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-}
-
-HRESULT TestSourcePin::GetMediaType(int position, CMediaType* type) {
-  if (position < 0) return E_INVALIDARG;
-  if (position > 0) return VFW_S_NO_MORE_ITEMS;
-  *type = source_->Type();
-  return S_OK;
-}
-
-HRESULT TestSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
-  ALLOCATOR_PROPERTIES wanted = *request;
-  if (wanted.cBuffers < source_->Options().bufferCount) wanted.cBuffers = source_->Options().bufferCount;
-  long frameBytes = static_cast<long>(source_->Type().lSampleSize);
-  if (wanted.cbBuffer < frameBytes) wanted.cbBuffer = frameBytes;
-  if (wanted.cbAlign < 1) wanted.cbAlign = 1;
-  ALLOCATOR_PROPERTIES actual{};
-  HRESULT hr = allocator->SetProperties(&wanted, &actual);
-  if (FAILED(hr)) return hr;
-  return actual.cbBuffer < frameBytes ? E_FAIL : S_OK;
-}
 
 HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) {
   BOOL readOnly = source_->Options().readOnlySamples ? TRUE : FALSE;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base_filter.h"
-#include "base_output_pin.h"
+#include "single_type_output_pin.h"
 
 // Fills frame `index` (counted over the source's life) of `bytes` bytes.
 using FrameGenerator = std::function<void(int index, BYTE* data, long bytes)>;
@@ -25,14 +25,11 @@ struct TestSourceOptions {
 
 class TestSource;
 
-class TestSourcePin : public CBaseOutputPin {
+// Offers the source's type, at least the option's count of buffers.
+class TestSourcePin : public CSingleTypeOutputPin {
  public:
   TestSourcePin(TestSource* source, HRESULT* phr);
 
-  STDMETHODIMP QueryId(LPWSTR* id) override;  // "Out"
-  HRESULT CheckMediaType(const CMediaType* type) override;
-  HRESULT GetMediaType(int position, CMediaType* type) override;
-  HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
   // As the base pin, but passing the read-only option on.
   HRESULT DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) override;
 

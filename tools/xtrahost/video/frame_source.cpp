@@ -1,11 +1,9 @@
 #include "frame_source.h"
 
 #include <evcode.h>
-#include <vfwmsgs.h>
 
 #include <stdexcept>
 
-#include "com_helpers.h"
 #include "text.h"
 
 namespace xtrahost {
@@ -21,33 +19,9 @@ constexpr long kBufferCount = 3;
 }  // namespace
 
 FrameSourcePin::FrameSourcePin(FrameSource* source, HRESULT* phr)
-    : CBaseOutputPin(L"xtrahost source pin", source, source->FilterLock(), phr, L"Output"),
+    : CSingleTypeOutputPin(L"xtrahost source pin", source, source->FilterLock(), phr, source->Type(),
+                           kBufferCount),
       source_(source) {}
-
-STDMETHODIMP FrameSourcePin::QueryId(LPWSTR* id) { return AMGetWideString(L"Out", id); }
-
-HRESULT FrameSourcePin::CheckMediaType(const CMediaType* type) {
-  return *type == source_->Type() ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-}
-
-HRESULT FrameSourcePin::GetMediaType(int position, CMediaType* type) {
-  if (position < 0) return E_INVALIDARG;
-  if (position > 0) return VFW_S_NO_MORE_ITEMS;
-  *type = source_->Type();
-  return S_OK;
-}
-
-HRESULT FrameSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
-  const long frameBytes = static_cast<long>(source_->Type().lSampleSize);
-  ALLOCATOR_PROPERTIES wanted = *request;
-  if (wanted.cBuffers < kBufferCount) wanted.cBuffers = kBufferCount;
-  if (wanted.cbBuffer < frameBytes) wanted.cbBuffer = frameBytes;
-  if (wanted.cbAlign < 1) wanted.cbAlign = 1;
-  ALLOCATOR_PROPERTIES actual{};
-  HRESULT hr = allocator->SetProperties(&wanted, &actual);
-  if (FAILED(hr)) return hr;
-  return actual.cbBuffer < frameBytes ? E_FAIL : S_OK;
-}
 
 HRESULT FrameSourcePin::Active() {
   HRESULT hr = CBaseOutputPin::Active();

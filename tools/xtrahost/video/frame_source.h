@@ -16,21 +16,17 @@
 #include <thread>
 
 #include "base_filter.h"
-#include "base_output_pin.h"
 #include "frame_supply.h"
+#include "single_type_output_pin.h"
 
 namespace xtrahost {
 
 class FrameSource;
 
-class FrameSourcePin final : public CBaseOutputPin {
+class FrameSourcePin final : public CSingleTypeOutputPin {
  public:
   FrameSourcePin(FrameSource* source, HRESULT* phr);
 
-  STDMETHODIMP QueryId(LPWSTR* id) override;  // "Out"
-  HRESULT CheckMediaType(const CMediaType* type) override;
-  HRESULT GetMediaType(int position, CMediaType* type) override;
-  HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
   // Commits the allocator, then starts the stream.
   HRESULT Active() override;
 

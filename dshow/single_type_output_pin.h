@@ -1,0 +1,23 @@
+// CSingleTypeOutputPin: the output pin of a push source with one pin, "Out",
+// that offers exactly one media type, accepts only that type, and asks for
+// buffers that each hold one frame of it (the type's lSampleSize).
+#pragma once
+
+#include "base_output_pin.h"
+
+class CSingleTypeOutputPin : public CBaseOutputPin {
+ public:
+  // `type` belongs to the source and must outlive the pin; `minBuffers` is
+  // the fewest buffers the pin settles for.
+  CSingleTypeOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* phr,
+                       const CMediaType& type, long minBuffers);
+
+  STDMETHODIMP QueryId(LPWSTR* id) override;  // "Out"
+  HRESULT CheckMediaType(const CMediaType* type) override;
+  HRESULT GetMediaType(int position, CMediaType* type) override;
+  HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
+
+ private:
+  const CMediaType& type_;
+  const long minBuffers_;
+};
