@@ -56,14 +56,3 @@ HRESULT TestGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
 }
 
 void TestGraph::Release() { builder_.Reset(); }
-
-ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
-  ComPtr<IEnumPins> pins;
-  if (FAILED(filter->EnumPins(pins.GetAddressOf()))) return nullptr;
-  ComPtr<IPin> pin;
-  while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-    PIN_DIRECTION found;
-    if (SUCCEEDED(pin->QueryDirection(&found)) && found == direction) return pin;
-  }
-  return nullptr;
-}

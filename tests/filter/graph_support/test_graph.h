@@ -7,6 +7,8 @@
 #include <dshow.h>
 #include <wrl/client.h>
 
+#include "pin_lookup.h"
+
 class TestGraph {
  public:
   TestGraph();
@@ -38,6 +40,3 @@ class TestGraph {
   HRESULT created_;
   Microsoft::WRL::ComPtr<IGraphBuilder> builder_;
 };
-
-// The first pin of `filter` in `direction`; null if it has none.
-Microsoft::WRL::ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction);

@@ -1,20 +1,11 @@
 #include "video_graph.h"
 
+#include "pin_lookup.h"
+
 using Microsoft::WRL::ComPtr;
 
 namespace xtrahost {
 namespace {
-
-ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
-  ComPtr<IEnumPins> pins;
-  if (FAILED(filter->EnumPins(pins.GetAddressOf()))) return nullptr;
-  ComPtr<IPin> pin;
-  while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-    PIN_DIRECTION found;
-    if (SUCCEEDED(pin->QueryDirection(&found)) && found == direction) return pin;
-  }
-  return nullptr;
-}
 
 // The graph manager's interface `iid`, for a call on it. (mingw's headers
 // give not every one of these interfaces a __uuidof.)

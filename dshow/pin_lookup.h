@@ -1,0 +1,9 @@
+// Finding a filter's pins from outside it, through IBaseFilter alone.
+#pragma once
+
+#include <windows.h>
+#include <strmif.h>
+#include <wrl/client.h>
+
+// The first pin of `filter` in `direction`; null if it has none.
+Microsoft::WRL::ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction);
