@@ -1,6 +1,5 @@
 #include "trans_in_place_filter.h"
 
-#include <evcode.h>
 #include <vfwmsgs.h>
 
 #include <cstring>
@@ -100,18 +99,7 @@ HRESULT CTransInPlaceFilter::Receive(IMediaSample* sample) {
     work->AddRef();
   }
 
-  HRESULT hr = Transform(work);
-  if (hr == S_OK) {
-    hr = m_pOutput->Deliver(work);
-    m_bSampleSkipped = false;
-  } else if (hr == S_FALSE) {
-    m_bSampleSkipped = true;
-    if (!m_bQualityChanged) {
-      NotifyEvent(EC_QUALITY_CHANGE, 0, 0);
-      m_bQualityChanged = true;
-    }
-    hr = S_OK;
-  }
+  HRESULT hr = DeliverTransformed(Transform(work), work);
   work->Release();
   return hr;
 }

@@ -118,9 +118,15 @@ HRESULT CTransformFilter::Receive(IMediaSample* sample) {
   IMediaSample* out = nullptr;
   HRESULT hr = InitializeOutputSample(sample, &out);
   if (FAILED(hr)) return hr;
-  hr = Transform(sample, out);
+  hr = DeliverTransformed(Transform(sample, out), out);
+  out->Release();
+  return hr;
+}
+
+HRESULT CTransformFilter::DeliverTransformed(HRESULT transformed, IMediaSample* sample) {
+  HRESULT hr = transformed;
   if (hr == S_OK) {
-    hr = m_pOutput->Deliver(out);
+    hr = m_pOutput->Deliver(sample);
     m_bSampleSkipped = false;
   } else if (hr == S_FALSE) {
     // Dropped on purpose: tell the graph once, and keep the stream going.
@@ -131,7 +137,6 @@ HRESULT CTransformFilter::Receive(IMediaSample* sample) {
     }
     hr = S_OK;
   }
-  out->Release();
   return hr;
 }
 

@@ -57,6 +57,9 @@ class CTransformFilter : public CBaseFilter {
  protected:
   // An output buffer with the input sample's properties.
   virtual HRESULT InitializeOutputSample(IMediaSample* in, IMediaSample** out);
+  // After Transform gave `transformed` for `sample`: S_OK delivers it; S_FALSE
+  // (dropped on purpose) tells the graph once and keeps the stream going.
+  HRESULT DeliverTransformed(HRESULT transformed, IMediaSample* sample);
 
   bool m_bEOSDelivered = false;
   bool m_bSampleSkipped = false;
