@@ -9,8 +9,15 @@ export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=
 export WINEARCH=win32
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-wine "$@" </dev/null >"$out" 2>"$err"
-rc=$?
+# Wine's own loader now and then dies of SIGSEGV (exit 139) as a process
+# ends, after the program has finished its work; a crash of the Windows
+# program itself ends with a Windows status instead. Only that case runs again.
+for attempt in 1 2 3; do
+  wine "$@" </dev/null >"$out" 2>"$err"
+  rc=$?
+  [ $rc -eq 139 ] || break
+  echo "wine-run: wine itself crashed (attempt $attempt); running the program again" >&2
+done
 tr -d '\r' <"$out"
 tr -d '\r' <"$err" >&2
 exit $rc
