@@ -15,6 +15,7 @@ namespace {
 
 TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
   constexpr int kFrames = 5000;
+  constexpr int kMinEdits = 2000;  // frames of an empty chain are cheap: keep both sides busy
   constexpr int kWidth = 64, kHeight = 48;
 
   GreyImage grey(kWidth, kHeight);
@@ -24,10 +25,15 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
   FramePipeline pipeline(&alignment);
   TestConnection connection(kWidth, kHeight, 24);
 
+  // The chain is not empty when the stream starts, however late this thread
+  // gets to its edits.
+  elements[1].inChain = true;
+  pipeline.AppendFilter(Address(&elements[1]));
   std::atomic<bool> streaming{true};
+  std::atomic<int> edits{1};
   std::thread stream([&] {
     std::vector<BYTE> frame = PatternFrame(BitmapRowBytes(kWidth, 3), kHeight);
-    for (int i = 0; i < kFrames; ++i)
+    for (int i = 0; i < kFrames || edits < kMinEdits; ++i)
       pipeline.ProcessSample(connection.type, frame.data(), long(frame.size()));
     streaming = false;
   });
@@ -35,7 +41,6 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
   // Each element stands at most once in the chain; `inChain` is cleared only
   // after the edit that took it out has returned.
   std::mt19937 random(12345);
-  int edits = 0;
   while (streaming) {
     const unsigned pick = random() % 20;
     if (pick == 0) {
@@ -65,7 +70,7 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
     calls += element.calls;
   }
   EXPECT_GT(calls, 0) << "the stream never met a non-empty chain";
-  EXPECT_GT(edits, 0);
+  EXPECT_GE(edits.load(), kMinEdits);
 }
 
 }  // namespace

@@ -20,12 +20,16 @@ TEST_F(ChainInGraph, ChainEditsWhileThousandsOfFramesStreamNeverReachARemovedEle
   Build(MakeRgbType(3, 32, 24), 3);
   lingering_[0].result = MakeGrey(32, 24);  // a grey result now and then, to draw
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  // The chain is not empty when the stream starts, however late this thread
+  // gets to its edits.
+  lingering_[1].inChain = true;
+  Pipeline().AppendFilter(Address(&lingering_[1]));
+  int edits = 1;
   source_->StartFrames(kFrames, true);
 
   // This thread is the script's. Each element stands at most once in the
   // chain; `inChain` is cleared only after the edit that took it out returned.
   std::mt19937 random(2024);
-  int edits = 0;
   while (!sink_->WaitForFrames(kFrames, 0)) {
     const unsigned pick = random() % 24;
     if (pick == 0) {
