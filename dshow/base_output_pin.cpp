@@ -50,28 +50,20 @@ HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin* pin, IMemAllocator** alloc
   pin->GetAllocatorRequirements(&request);
   if (request.cbAlign == 0) request.cbAlign = 1;
 
-  HRESULT hr = pin->GetAllocator(allocator);
-  if (SUCCEEDED(hr)) {
-    hr = DecideBufferSize(*allocator, &request);
+  // The input pin's allocator first, then one of our own; an allocator that
+  // cannot be sized or that the input pin refuses is let go.
+  auto settle = [&](HRESULT hr) {
+    if (SUCCEEDED(hr)) hr = DecideBufferSize(*allocator, &request);
     if (SUCCEEDED(hr)) hr = pin->NotifyAllocator(*allocator, FALSE);
-    if (SUCCEEDED(hr)) return S_OK;
-  }
-  if (*allocator) {
-    (*allocator)->Release();
-    *allocator = nullptr;
-  }
-
-  hr = InitAllocator(allocator);
-  if (SUCCEEDED(hr)) {
-    hr = DecideBufferSize(*allocator, &request);
-    if (SUCCEEDED(hr)) hr = pin->NotifyAllocator(*allocator, FALSE);
-    if (SUCCEEDED(hr)) return S_OK;
-  }
-  if (*allocator) {
-    (*allocator)->Release();
-    *allocator = nullptr;
-  }
-  return hr;
+    if (FAILED(hr) && *allocator) {
+      (*allocator)->Release();
+      *allocator = nullptr;
+    }
+    return hr;
+  };
+  if (SUCCEEDED(settle(pin->GetAllocator(allocator)))) return S_OK;
+  HRESULT hr = settle(InitAllocator(allocator));
+  return SUCCEEDED(hr) ? S_OK : hr;
 }
 
 HRESULT CBaseOutputPin::InitAllocator(IMemAllocator** allocator) {

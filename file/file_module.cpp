@@ -34,11 +34,7 @@ const Member<PropertyWrite> kWrites[] = {
 };
 
 const Member<MethodCall> kMethods[] = {
-    {"Interface", CallInterface},
-    {"GetDirectorCode", CallGetDirectorCode},
-    {"SetDirectorCode", CallSetDirectorCode},
-    {"GetAt", CallGetAt},
-    {"SetAt", CallSetAt},
+    XTRA_COMMON_METHODS,
     {"FileExist", file_xtra::kFileExist},
     {"FolderExist", file_xtra::kFolderExist},
     {"FileWriteCText", file_xtra::kFileWriteCText},

@@ -22,6 +22,13 @@ MoaError WriteDirectorCodeBySetter(ScriptInstance& self, MoaLong indexCount,
                                    const MoaMmValue* indexValues, const MoaMmValue* newValue);
 
 // Methods.
+// The common methods, first in every module's method table, in this order.
+#define XTRA_COMMON_METHODS                      \
+  {"Interface", ::xtra::CallInterface},          \
+  {"GetDirectorCode", ::xtra::CallGetDirectorCode}, \
+  {"SetDirectorCode", ::xtra::CallSetDirectorCode}, \
+  {"GetAt", ::xtra::CallGetAt},                  \
+  {"SetAt", ::xtra::CallSetAt}
 MoaError CallInterface(ScriptInstance& self, MoaMmCallInfo& call);
 MoaError CallGetDirectorCode(ScriptInstance& self, MoaMmCallInfo& call);
 MoaError CallSetDirectorCode(ScriptInstance& self, MoaMmCallInfo& call);

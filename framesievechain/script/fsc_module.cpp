@@ -31,11 +31,7 @@ const Member<PropertyWrite> kWrites[] = {
 };
 
 const Member<MethodCall> kMethods[] = {
-    {"Interface", CallInterface},
-    {"GetDirectorCode", CallGetDirectorCode},
-    {"SetDirectorCode", CallSetDirectorCode},
-    {"GetAt", CallGetAt},
-    {"SetAt", CallSetAt},
+    XTRA_COMMON_METHODS,
     {"IBaseFilter", fsc_xtra::kBaseFilter},
     {"SetAlignment", fsc_xtra::kSetAlignment},
     {"AppendFilter", fsc_xtra::kAppendFilter},
