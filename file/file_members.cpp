@@ -1,11 +1,17 @@
-#include "file_members.h"
-
+// The File Xtra's own members and, at the end, its declaration to the frame:
+// identity, texts, native placeholder and member tables. Every member answers
+// with status 0 and reports failure in its result value.
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
+#include "common_members.h"
 #include "converter.h"
+#include "file_interface_text.h"
 #include "host_io.h"
 #include "moa_errors.h"
+#include "moa_ids.h"
+#include "module.h"
 #include "ops/file_folder_ops.h"
 #include "ops/find_entries.h"
 #include "ops/path_slot.h"
@@ -114,24 +120,73 @@ MoaError VolumePathNames(ScriptInstance& self, MoaMmCallInfo& call) {
   return kMoaErr_NoErr;
 }
 
+MoaError ReadVolume(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* indexValues,
+                    MoaMmValue* result) {
+  return xtra::DelegatedRead(self, "FindVolume", indexCount, indexValues, result);
+}
+
+// The native object is a one-byte placeholder: File keeps no state of its own.
+void* MakePlaceholder() { return malloc(1); }
+void FreePlaceholder(void* block) { free(block); }
+
+using xtra::Member;
+using xtra::MethodCall;
+using xtra::PropertyRead;
+using xtra::PropertyWrite;
+
+// Names are compared in table order.
+const Member<PropertyRead> kReads[] = {
+    {"IID", xtra::ReadIID},
+    {"IID_ptr", xtra::ReadIIDPtr},
+    {"Interface", xtra::ReadInterface},
+    {"pointer", xtra::ReadPointer},
+    {"ppointer", xtra::ReadPPointer},
+    {"DirectorCode", xtra::ReadDirectorCode},
+    {"Volume", ReadVolume},
+};
+
+const Member<PropertyWrite> kWrites[] = {
+    {"DirectorCode", xtra::WriteDirectorCodeBySetter},
+};
+
+const Member<MethodCall> kMethods[] = {
+    XTRA_COMMON_METHODS,
+    {"FileExist", OnePath<FileExist>},
+    {"FolderExist", OnePath<FolderExist>},
+    {"FileWriteCText", FileWriteCText},
+    {"FileWriteWText", FileWriteWText},
+    {"ReadFileCText", ReadFileCText},
+    {"ReadFileWText", ReadFileWText},
+    {"FileFind", PatternSearch<ListFiles>},
+    {"FolderFind", PatternSearch<ListFolders>},
+    {"FindVolume", FindVolume},
+    {"FileDelete", OnePath<FileDelete>},
+    {"FileCopy", TwoPaths<FileCopy>},
+    {"FolderMake", OnePath<FolderMake>},
+    {"FolderDelete", OnePath<FolderDelete>},
+    {"FolderChange", OnePath<FolderChange>},
+    {"_splitpath", SplitPathMember},
+    {"Rename", TwoPaths<Rename>},
+    // Listed in the interface description; answered after every other name.
+    {"GetVolumePathNamesForVolumeName", VolumePathNames},
+};
+
 }  // namespace
-
-const xtra::MethodCall kFileExist = OnePath<FileExist>;
-const xtra::MethodCall kFolderExist = OnePath<FolderExist>;
-const xtra::MethodCall kFileWriteCText = FileWriteCText;
-const xtra::MethodCall kFileWriteWText = FileWriteWText;
-const xtra::MethodCall kReadFileCText = ReadFileCText;
-const xtra::MethodCall kReadFileWText = ReadFileWText;
-const xtra::MethodCall kFileFind = PatternSearch<ListFiles>;
-const xtra::MethodCall kFolderFind = PatternSearch<ListFolders>;
-const xtra::MethodCall kFindVolume = FindVolume;
-const xtra::MethodCall kFileDelete = OnePath<FileDelete>;
-const xtra::MethodCall kFileCopy = TwoPaths<FileCopy>;
-const xtra::MethodCall kFolderMake = OnePath<FolderMake>;
-const xtra::MethodCall kFolderDelete = OnePath<FolderDelete>;
-const xtra::MethodCall kFolderChange = OnePath<FolderChange>;
-const xtra::MethodCall kSplitPath = SplitPathMember;
-const xtra::MethodCall kRename = TwoPaths<Rename>;
-const xtra::MethodCall kGetVolumePathNames = VolumePathNames;
-
 }  // namespace file_xtra
+
+const xtra::Module xtra::kModule = {
+    .name = "File",
+    .registrationClassId =
+        MOA_ID(0x4E9753CE, 0x15F7, 0x4EF5, 0xA2, 0x49, 0x81, 0x2C, 0xCD, 0x85, 0x72, 0x73),
+    .scriptClassId =
+        MOA_ID(0xDA7435CA, 0x89E0, 0x4E9D, 0xBC, 0xF4, 0x88, 0x7E, 0xE5, 0x24, 0x68, 0x51),
+    .messageTable = "xtra File\nnew object me\n",
+    .printFormat = "< File %d>",
+    .interfaceText = file_xtra::kInterfaceText,
+    .interfaceTextBytes = sizeof(file_xtra::kInterfaceText),
+    .makeNative = file_xtra::MakePlaceholder,
+    .releaseNative = file_xtra::FreePlaceholder,
+    .reads = xtra::Table(file_xtra::kReads),
+    .writes = xtra::Table(file_xtra::kWrites),
+    .methods = xtra::Table(file_xtra::kMethods),
+};

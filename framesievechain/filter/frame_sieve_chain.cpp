@@ -4,9 +4,6 @@
 #include "frame_sieve_chain_output_pin.h"
 #include "module_objects.h"
 
-const CLSID CLSID_FrameSieveChain = {
-    0x02C8BB58, 0xE035, 0x4C82, {0xAD, 0x2F, 0x64, 0x53, 0x21, 0xF0, 0x64, 0xEC}};
-
 FrameSieveChain::FrameSieveChain(HRESULT* phr)
     : CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true), Alignment(3) {
   // A graph may call the filter after its script object is gone: the module

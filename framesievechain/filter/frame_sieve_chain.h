@@ -13,7 +13,8 @@ class FrameSieveChainInputPin;
 class FrameSieveChainOutputPin;
 
 // {02C8BB58-E035-4C82-AD2F-645321F064EC}, also the ID of the scripting class.
-extern const CLSID CLSID_FrameSieveChain;
+inline constexpr CLSID CLSID_FrameSieveChain = {
+    0x02C8BB58, 0xE035, 0x4C82, {0xAD, 0x2F, 0x64, 0x53, 0x21, 0xF0, 0x64, 0xEC}};
 
 class FrameSieveChain : public CTransInPlaceFilter {
  public:

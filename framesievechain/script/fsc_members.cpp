@@ -1,13 +1,16 @@
-#include "fsc_members.h"
-
+// The FrameSieveChain Xtra's own members and, at the end, its declaration to
+// the frame: identity, texts, the filter as native object and member tables.
 #include <strmif.h>
 #include <uuids.h>
 
 #include "common_members.h"
 #include "filter_access.h"
+#include "frame_sieve_chain.h"
+#include "fsc_interface_text.h"
 #include "moa_errors.h"
 #include "moa_ids.h"
 #include "moa_utils.h"
+#include "module.h"
 
 using xtra::ScriptInstance;
 
@@ -92,24 +95,63 @@ MoaError BaseFilter(ScriptInstance& self, MoaMmCallInfo& call) {
   return kMoaErr_NoErr;
 }
 
+using xtra::Member;
+using xtra::MethodCall;
+using xtra::PropertyRead;
+using xtra::PropertyWrite;
+
+// Names are compared in table order.
+const Member<PropertyRead> kReads[] = {
+    {"IID", xtra::ReadIID},
+    {"IID_ptr", xtra::ReadIIDPtr},
+    {"interface", xtra::ReadInterface},
+    {"DirectorCode", xtra::ReadDirectorCode},
+    {"Pointer", xtra::ReadPointer},
+    {"PPointer", xtra::ReadPPointer},
+    {"IBaseFilter", ReadBaseFilter},
+    {"Alignment", ReadAlignment},
+    {"Show", ReadShow},
+    {"Mixed", ReadMixed},
+};
+
+const Member<PropertyWrite> kWrites[] = {
+    {"DirectorCode", xtra::WriteDirectorCode},
+    {"Alignment", WriteBySetter<kSetAlignmentName>},
+    {"Show", WriteBySetter<kSetShowName>},
+    {"Mixed", WriteBySetter<kSetMixedName>},
+};
+
+const Member<MethodCall> kMethods[] = {
+    XTRA_COMMON_METHODS,
+    {"IBaseFilter", BaseFilter},
+    {"SetAlignment", WithInteger<ApplyAlignment>},
+    {"AppendFilter", WithInteger<ApplyAppend>},
+    {"RemoveFilter", WithInteger<ApplyRemove>},
+    {"ClearFilter", ClearFilter},
+    {"SetShow", WithInteger<ApplyShow>},
+    {"SetMixed", WithInteger<ApplyMixed>},
+    // Declared in the interface description; answered after every other name.
+    {"GetAlignment", GetAlignment},
+    {"GetShow", GetShow},
+    {"GetMixed", GetMixed},
+};
+
 }  // namespace
-
-const xtra::PropertyRead kReadBaseFilter = ReadBaseFilter;
-const xtra::PropertyRead kReadAlignment = ReadAlignment;
-const xtra::PropertyRead kReadShow = ReadShow;
-const xtra::PropertyRead kReadMixed = ReadMixed;
-const xtra::PropertyWrite kWriteAlignment = WriteBySetter<kSetAlignmentName>;
-const xtra::PropertyWrite kWriteShow = WriteBySetter<kSetShowName>;
-const xtra::PropertyWrite kWriteMixed = WriteBySetter<kSetMixedName>;
-const xtra::MethodCall kBaseFilter = BaseFilter;
-const xtra::MethodCall kSetAlignment = WithInteger<ApplyAlignment>;
-const xtra::MethodCall kAppendFilter = WithInteger<ApplyAppend>;
-const xtra::MethodCall kRemoveFilter = WithInteger<ApplyRemove>;
-const xtra::MethodCall kClearFilter = ClearFilter;
-const xtra::MethodCall kSetShow = WithInteger<ApplyShow>;
-const xtra::MethodCall kSetMixed = WithInteger<ApplyMixed>;
-const xtra::MethodCall kGetAlignment = GetAlignment;
-const xtra::MethodCall kGetShow = GetShow;
-const xtra::MethodCall kGetMixed = GetMixed;
-
 }  // namespace fsc_xtra
+
+const xtra::Module xtra::kModule = {
+    .name = "FrameSieveChain",
+    .registrationClassId =
+        MOA_ID(0x865BA4AC, 0x5D4E, 0x4F84, 0xAE, 0x94, 0xE3, 0xAE, 0xCA, 0x26, 0xDB, 0x57),
+    // The script class goes by the filter's own class ID.
+    .scriptClassId = CLSID_FrameSieveChain,
+    .messageTable = "xtra FrameSieveChain\nnew object me\n",
+    .printFormat = "< FrameSieveChain %d>",
+    .interfaceText = fsc_xtra::kInterfaceText,
+    .interfaceTextBytes = sizeof(fsc_xtra::kInterfaceText),
+    .makeNative = fsc_xtra::FilterAccess::Make,
+    .releaseNative = fsc_xtra::FilterAccess::Release,
+    .reads = xtra::Table(fsc_xtra::kReads),
+    .writes = xtra::Table(fsc_xtra::kWrites),
+    .methods = xtra::Table(fsc_xtra::kMethods),
+};
