@@ -1,5 +1,6 @@
 // The File Xtra's interface description: the common block, then the File
-// block, which also declares IID.
+// block, which also declares IID. Movies and tools compare this text byte for
+// byte: it stays exactly as it is, oddities included.
 #pragma once
 
 #include "interface_text.h"
@@ -15,6 +16,7 @@ inline constexpr char kInterfaceText[] =
     "FolderFind(filename:STRING):LIST\r"
     "FileWriteCText(filename:STRING,mData:STRING):BOOL\r"
     "FileWriteWText(filename:STRING,mData:STRING):BOOL\r"
+    // The doubled parenthesis in these two lines is part of the published text.
     "ReadFileCText((filename:STRING):STRING\r"
     "ReadFileWText((filename:STRING):STRING\r"
     "FindVolume():LIST\r"

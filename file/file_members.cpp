@@ -134,7 +134,9 @@ using xtra::MethodCall;
 using xtra::PropertyRead;
 using xtra::PropertyWrite;
 
-// Names are compared in table order.
+// Names are compared in table order. The spellings are the File Xtra's
+// published ones and stay as they are: "pointer" and "ppointer" in lower case
+// here, where FrameSieveChain has "Pointer" and "PPointer".
 const Member<PropertyRead> kReads[] = {
     {"IID", xtra::ReadIID},
     {"IID_ptr", xtra::ReadIIDPtr},
@@ -167,7 +169,8 @@ const Member<MethodCall> kMethods[] = {
     {"FolderChange", OnePath<FolderChange>},
     {"_splitpath", SplitPathMember},
     {"Rename", TwoPaths<Rename>},
-    // Listed in the interface description; answered after every other name.
+    // Listed in the interface description; answered after every other name,
+    // an order that scripts may rely on and that stays.
     {"GetVolumePathNamesForVolumeName", VolumePathNames},
 };
 

@@ -6,6 +6,8 @@
 #define XTRA_INTERFACE_BLOCK(name) "\xA1\xE1" name "\r"
 
 // The lines of the common members that every module's "common" block has.
+// Their spellings ("Directorcode", "Pointer") are published as they stand and
+// stay so, even where a module's member is spelled otherwise.
 #define XTRA_COMMON_BLOCK                \
   XTRA_INTERFACE_BLOCK("common")         \
   "-Interface:STRING\r"                  \

@@ -1,5 +1,6 @@
 // The FrameSieveChain Xtra's interface description: the common block with
-// IID, then the FrameSieveChain block.
+// IID, then the FrameSieveChain block. Movies and tools compare this text
+// byte for byte: it stays exactly as it is.
 #pragma once
 
 #include "interface_text.h"

@@ -100,7 +100,9 @@ using xtra::MethodCall;
 using xtra::PropertyRead;
 using xtra::PropertyWrite;
 
-// Names are compared in table order.
+// Names are compared in table order. The spellings are FrameSieveChain's
+// published ones and stay as they are: "interface" in lower case, "Pointer"
+// and "PPointer" capitalised, where File has "Interface" and "pointer".
 const Member<PropertyRead> kReads[] = {
     {"IID", xtra::ReadIID},
     {"IID_ptr", xtra::ReadIIDPtr},
@@ -130,7 +132,8 @@ const Member<MethodCall> kMethods[] = {
     {"ClearFilter", ClearFilter},
     {"SetShow", WithInteger<ApplyShow>},
     {"SetMixed", WithInteger<ApplyMixed>},
-    // Declared in the interface description; answered after every other name.
+    // Declared in the interface description; answered after every other name,
+    // an order that scripts may rely on and that stays.
     {"GetAlignment", GetAlignment},
     {"GetShow", GetShow},
     {"GetMixed", GetMixed},
