@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "host_text.h"
 #include "moa_utils.h"
 
 using xtra::Converter;
@@ -13,34 +14,13 @@ namespace {
 
 const char* TextArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
                          const char* target, Converter& converter) {
-  if (call.nargs < k + 1) return converter.Output();
-  MoaMmValue arg = call.pArgs[k];
-  MoaLong type = 0;
-  self.utils->ValueType(&arg, &type);
-  if (type != kMoaMmValueType_String) return converter.Output();
-  converter.SetSource(self.hostEncoding);
-  converter.SetTarget(target);
-  converter.Open();
-  MoaLong length = 0;
-  const char* bytes = nullptr;
-  self.utils->StringLength(&arg, &length);
-  self.utils->StringBytes(&arg, &bytes);
-  if (bytes && length >= 0) converter.Convert(static_cast<size_t>(length) + 1, bytes);
-  self.utils->EndStringAccess(&arg);
+  const MoaMmValue* arg = call.nargs > k ? &call.pArgs[k] : nullptr;
+  xtra::ReadHostString(self, arg, target, converter);
   return converter.Output();
 }
 
-// A host string value of a text in a system set, converted to the host encoding.
-void MakeString(ScriptInstance& self, const char* source, const void* text, size_t bytes,
-                MoaMmValue* out) {
-  Converter converter(source, self.hostEncoding);
-  converter.Open();
-  converter.Convert(bytes, text);
-  self.utils->StringToValue(converter.Output(), out);
-}
-
 void MakeWideString(ScriptInstance& self, const wchar_t* text, MoaMmValue* out) {
-  MakeString(self, "wchar_t", text, 2 * wcslen(text) + 2, out);
+  xtra::MakeHostString(self, "wchar_t", text, 2 * wcslen(text) + 2, out);
 }
 
 }  // namespace
@@ -64,18 +44,15 @@ void WideStringResult(ScriptInstance& self, MoaMmCallInfo& call, const wchar_t* 
 }
 
 void NarrowStringResult(ScriptInstance& self, MoaMmCallInfo& call, const char* text) {
-  MakeString(self, "char", text, strlen(text) + 1, &call.resultValue);
+  xtra::MakeHostString(self, "char", text, strlen(text) + 1, &call.resultValue);
 }
 
 void ListResult(ScriptInstance& self, MoaMmCallInfo& call, const PathSlotList& slots) {
   self.utils->NewList(&call.resultValue);
-  // One conversion serves every entry: each Convert starts afresh.
-  Converter converter("wchar_t", self.hostEncoding);
-  converter.Open();
+  xtra::HostStringMaker maker(self, "wchar_t");
   for (const PathSlot& slot : slots) {
     MoaMmValue item;
-    converter.Convert(2 * wcslen(slot.text) + 2, slot.text);
-    self.utils->StringToValue(converter.Output(), &item);
+    maker.Make(slot.text, 2 * wcslen(slot.text) + 2, &item);
     self.utils->AppendToList(&call.resultValue, &item);
     self.utils->ReleaseValue(&item);
   }

@@ -14,18 +14,6 @@ namespace {
 MoaError __stdcall CreateInstance(void*) { return 0; }
 void __stdcall DestroyInstance(void*) {}
 
-struct InterfaceEntry {
-  const MoaID* iid;
-  InterfaceCreateProc create;
-};
-
-struct ClassEntry {
-  const MoaID* classId;
-  MoaLong instanceSize;
-  const InterfaceEntry* interfaces;
-  size_t interfaceCount;
-};
-
 const InterfaceEntry kRegistrationInterfaces[] = {
     {&IID_IMoaRegister, &CRegister_IMoaRegister::CreateProc},
 };
@@ -33,33 +21,18 @@ const InterfaceEntry kScriptInterfaces[] = {
     {&IID_IMoaMmXScript, &CScript_IMoaMmXScript::CreateProc},
     {&IID_IMoaMmXValue, &CScript_IMoaMmXValue::CreateProc},
 };
-const ClassEntry kClasses[] = {
-    {&kModule.registrationClassId, sizeof(MoaInstanceHeader), kRegistrationInterfaces, 1},
-    {&kModule.scriptClassId, sizeof(ScriptInstance), kScriptInterfaces, 2},
-};
 
 }  // namespace
 
-MoaError EnumerateClasses(const MoaID* filter, ClassCallback& callback, bool classes,
-                          bool interfaces) {
-  for (const ClassEntry& entry : kClasses) {
-    const MoaID& classId = *entry.classId;
-    if (filter && !MoaIdEqual(*filter, classId)) continue;
-    if (classes) {
-      MoaError stop = callback.OnClass(classId, kMoaClassWord, entry.instanceSize,
-                                       &CreateInstance, &DestroyInstance);
-      if (stop) return stop;
-    }
-    if (interfaces) {
-      for (size_t i = 0; i < entry.interfaceCount; ++i) {
-        const InterfaceEntry& iface = entry.interfaces[i];
-        MoaError stop = callback.OnInterface(classId, kMoaClassWord, *iface.iid,
-                                             kMoaInterfaceWord, iface.create);
-        if (stop) return stop;
-      }
-    }
-  }
-  return 0;
+const ClassEntry kClasses[2] = {
+    {&kModule.registrationClassId, sizeof(MoaInstanceHeader), &CreateInstance, &DestroyInstance,
+     kRegistrationInterfaces, 1},
+    {&kModule.scriptClassId, sizeof(ScriptInstance), &CreateInstance, &DestroyInstance,
+     kScriptInterfaces, 2},
+};
+
+bool ClassEntry::SelectedBy(const MoaID* filter) const {
+  return !filter || MoaIdEqual(*filter, *classId);
 }
 
 }  // namespace xtra

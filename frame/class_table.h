@@ -1,7 +1,9 @@
-// The module's class table and its enumeration, on which four of the module
-// exports rest. Every module offers the same two classes: a registration
-// class and a script class, with the module's own class IDs.
+// The module's class table, on which four of the module exports rest. Every
+// module offers the same two classes: a registration class and a script
+// class, with the module's own class IDs.
 #pragma once
+
+#include <cstddef>
 
 #include "moa_interfaces.h"
 
@@ -9,22 +11,26 @@ namespace xtra {
 
 typedef MoaError(__stdcall* InterfaceCreateProc)(MoaInstanceHeader* owner, void** out);
 
-struct ClassCallback {
-  virtual ~ClassCallback() = default;
-  // A nonzero return ends the enumeration with that value.
-  virtual MoaError OnClass(const MoaID& classId, MoaUlong classWord, MoaLong instanceSize,
-                           MoaInstanceCreateProc create, MoaInstanceDestroyProc destroy) {
-    return 0;
-  }
-  virtual MoaError OnInterface(const MoaID& classId, MoaUlong classWord, const MoaID& iid,
-                               MoaUlong interfaceWord, InterfaceCreateProc create) {
-    return 0;
-  }
+struct InterfaceEntry {
+  const MoaID* iid;
+  InterfaceCreateProc create;
 };
 
-// Visits each class that the filter (if any) selects, in table order, and
-// each of its interfaces.
-MoaError EnumerateClasses(const MoaID* filter, ClassCallback& callback, bool classes,
-                          bool interfaces);
+struct ClassEntry {
+  const MoaID* classId;
+  MoaLong instanceSize;
+  MoaInstanceCreateProc createInstance;
+  MoaInstanceDestroyProc destroyInstance;
+  const InterfaceEntry* interfaces;
+  size_t interfaceCount;
+
+  const InterfaceEntry* begin() const { return interfaces; }
+  const InterfaceEntry* end() const { return interfaces + interfaceCount; }
+  // A null filter selects every class.
+  bool SelectedBy(const MoaID* filter) const;
+};
+
+// The classes in table order.
+extern const ClassEntry kClasses[2];
 
 }  // namespace xtra

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "converter.h"
+#include "host_text.h"
 #include "moa_errors.h"
 #include "moa_ids.h"
 #include "moa_utils.h"
@@ -10,14 +11,6 @@
 
 namespace xtra {
 namespace {
-
-// A host string value of a narrow text converted to the host encoding.
-void MakeHostString(ScriptInstance& self, const char* text, size_t bytes, MoaMmValue* out) {
-  Converter converter("char", self.hostEncoding);
-  converter.Open();
-  converter.Convert(bytes, text);
-  self.utils->StringToValue(converter.Output(), out);
-}
 
 bool IsString(ScriptInstance& self, const MoaMmValue* value) {
   MoaLong type = 0;
@@ -29,16 +22,8 @@ bool IsString(ScriptInstance& self, const MoaMmValue* value) {
 // a value that is not a string empties it. A name that does not fit the
 // field could never name an encoding and leaves the field as it is.
 void SetHostEncoding(ScriptInstance& self, const MoaMmValue* value) {
-  Converter converter(self.hostEncoding, "char");
-  if (value && IsString(self, value)) {
-    converter.Open();
-    MoaLong length = 0;
-    const char* bytes = nullptr;
-    self.utils->StringLength(value, &length);
-    self.utils->StringBytes(value, &bytes);
-    if (bytes && length >= 0) converter.Convert(static_cast<size_t>(length) + 1, bytes);
-    self.utils->EndStringAccess(value);
-  }
+  Converter converter;
+  ReadHostString(self, value, "char", converter);
   const char* name = converter.Output();
   if (strlen(name) >= sizeof self.hostEncoding) return;
   strcpy(self.hostEncoding, name);
@@ -82,12 +67,12 @@ MoaError ReadIIDPtr(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue
 }
 
 MoaError ReadInterface(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
-  MakeHostString(self, kModule.interfaceText, kModule.interfaceTextBytes, result);
+  MakeHostString(self, "char", kModule.interfaceText, kModule.interfaceTextBytes, result);
   return kMoaErr_NoErr;
 }
 
 MoaError ReadDirectorCode(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
-  MakeHostString(self, self.hostEncoding, strlen(self.hostEncoding) + 1, result);
+  MakeHostString(self, "char", self.hostEncoding, strlen(self.hostEncoding) + 1, result);
   return kMoaErr_NoErr;
 }
 
@@ -146,26 +131,13 @@ MoaError CallSetAt(ScriptInstance& self, MoaMmCallInfo& call) {
 // The argument lists of delegated calls have room for three values.
 static const MoaLong kDelegatedArgs = 3;
 
-namespace {
-// Calls the named method of this object with the given argument list.
-MoaError CallNamed(ScriptInstance& self, const char* method, MoaMmValue* args, MoaLong nargs,
-                   MoaMmCallInfo& call) {
-  MoaMmSymbol symbol = 0;
-  self.utils->StringToSymbol(method, &symbol);
-  call.methodSelector = static_cast<MoaLong>(symbol);
-  call.nargs = nargs;
-  call.pArgs = args;
-  return CallMethod(self, call);
-}
-}  // namespace
-
 MoaError DelegatedRead(ScriptInstance& self, const char* method, MoaLong indexCount,
                        const MoaMmValue* indexValues, MoaMmValue* result) {
   if (indexCount < 0 || indexCount > kDelegatedArgs - 1) return kMoaMmErr_PropertyNotFound;
   MoaMmValue args[kDelegatedArgs] = {};
   for (MoaLong i = 0; i < indexCount; ++i) args[1 + i] = indexValues[i];
   MoaMmCallInfo call = {};
-  MoaError status = CallNamed(self, method, args, indexCount + 1, call);
+  MoaError status = CallMethodByName(self, method, args, indexCount + 1, call);
   *result = call.resultValue;
   return status;
 }
@@ -177,7 +149,7 @@ MoaError DelegatedWrite(ScriptInstance& self, const char* setter, MoaLong indexC
   for (MoaLong i = 0; i < indexCount; ++i) args[1 + i] = indexValues[i];
   args[indexCount + 1] = *newValue;
   MoaMmCallInfo call = {};
-  MoaError status = CallNamed(self, setter, args, indexCount + 2, call);
+  MoaError status = CallMethodByName(self, setter, args, indexCount + 2, call);
   self.utils->ReleaseValue(&call.resultValue);
   return status;
 }

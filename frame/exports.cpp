@@ -11,56 +11,6 @@
 
 using namespace xtra;
 
-namespace {
-
-struct FormReader : ClassCallback {
-  MoaLong* size;
-  MoaInstanceCreateProc* create;
-  MoaInstanceDestroyProc* destroy;
-  bool seen = false;
-  MoaError OnClass(const MoaID&, MoaUlong, MoaLong instanceSize, MoaInstanceCreateProc c,
-                   MoaInstanceDestroyProc d) override {
-    *size = instanceSize;
-    *create = c;
-    *destroy = d;
-    seen = true;
-    return 1;
-  }
-};
-
-struct InterfaceFinder : ClassCallback {
-  const MoaID* wanted;
-  InterfaceCreateProc found = nullptr;
-  MoaError OnInterface(const MoaID&, MoaUlong, const MoaID& iid, MoaUlong,
-                       InterfaceCreateProc create) override {
-    if (!MoaIdEqual(iid, *wanted)) return 0;
-    found = create;
-    return 1;
-  }
-};
-
-// Counts the records on a first pass, fills them on a second.
-struct InfoWriter : ClassCallback {
-  MoaClassInfoRecord* records = nullptr;
-  size_t count = 0;
-  void Add(const MoaID& classId, MoaUlong classWord, const MoaID& iid, MoaUlong ifaceWord) {
-    if (records) records[count] = {classId, classWord, iid, ifaceWord};
-    ++count;
-  }
-  MoaError OnClass(const MoaID& classId, MoaUlong classWord, MoaLong, MoaInstanceCreateProc,
-                   MoaInstanceDestroyProc) override {
-    Add(classId, classWord, IID_IMoaClassRecord, 1);
-    return 0;
-  }
-  MoaError OnInterface(const MoaID& classId, MoaUlong classWord, const MoaID& iid,
-                       MoaUlong ifaceWord, InterfaceCreateProc) override {
-    Add(classId, classWord, iid, ifaceWord);
-    return 0;
-  }
-};
-
-}  // namespace
-
 extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
@@ -68,38 +18,44 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 MoaError __stdcall DllGetClassForm(const MoaID* classId, MoaLong* size,
                                    MoaInstanceCreateProc* create,
                                    MoaInstanceDestroyProc* destroy) {
-  FormReader reader;
-  reader.size = size;
-  reader.create = create;
-  reader.destroy = destroy;
-  EnumerateClasses(classId, reader, true, false);
-  return reader.seen ? kMoaErr_NoErr : kMoaErr_ClassNotOffered;
+  for (const ClassEntry& entry : kClasses) {
+    if (!entry.SelectedBy(classId)) continue;
+    *size = entry.instanceSize;
+    *create = entry.createInstance;
+    *destroy = entry.destroyInstance;
+    return kMoaErr_NoErr;
+  }
+  return kMoaErr_ClassNotOffered;
 }
 
+// One record for each class, then one for each of its interfaces; then a
+// terminator whose IDs are zero and whose two words are left as allocated.
 MoaError __stdcall DllGetClassInfo(IMoaCalloc* calloc, void** table) {
-  InfoWriter writer;
-  EnumerateClasses(nullptr, writer, true, true);
-  size_t count = writer.count;
+  size_t count = 0;
+  for (const ClassEntry& entry : kClasses) count += 1 + entry.interfaceCount;
   void* block = calloc->NRAlloc(static_cast<MoaUlong>((count + 1) * sizeof(MoaClassInfoRecord)));
   *table = block;
   if (!block) return kMoaErr_OutOfMem;
-  writer.records = static_cast<MoaClassInfoRecord*>(block);
-  writer.count = 0;
-  EnumerateClasses(nullptr, writer, true, true);
-  // The terminator: zero IDs, its two words left as allocated.
-  MoaClassInfoRecord& end = writer.records[writer.count];
-  memset(&end.classId, 0, sizeof end.classId);
-  memset(&end.iid, 0, sizeof end.iid);
+  MoaClassInfoRecord* record = static_cast<MoaClassInfoRecord*>(block);
+  for (const ClassEntry& entry : kClasses) {
+    *record++ = {*entry.classId, kMoaClassWord, IID_IMoaClassRecord, 1};
+    for (const InterfaceEntry& iface : entry)
+      *record++ = {*entry.classId, kMoaClassWord, *iface.iid, kMoaInterfaceWord};
+  }
+  memset(&record->classId, 0, sizeof record->classId);
+  memset(&record->iid, 0, sizeof record->iid);
   return kMoaErr_NoErr;
 }
 
 MoaError __stdcall DllGetInterface(void* instance, const MoaID* classId, const MoaID* iid,
                                    void** out) {
-  InterfaceFinder finder;
-  finder.wanted = iid;
-  EnumerateClasses(classId, finder, false, true);
-  if (!finder.found) return kMoaErr_NoSuchInterface;
-  return finder.found(static_cast<MoaInstanceHeader*>(instance), out);
+  for (const ClassEntry& entry : kClasses) {
+    if (!entry.SelectedBy(classId)) continue;
+    for (const InterfaceEntry& iface : entry)
+      if (MoaIdEqual(*iface.iid, *iid))
+        return iface.create(static_cast<MoaInstanceHeader*>(instance), out);
+  }
+  return kMoaErr_NoSuchInterface;
 }
 
 STDAPI DllGetClassObject(REFCLSID, REFIID, LPVOID*) { return kMoaErr_ClassNotOffered; }

@@ -10,36 +10,43 @@
 namespace xtra {
 namespace {
 
-enum Target : uint8_t { A, B, C, D, E, F, G };
-
-// Positions 28 to 31 (interface F) query the host object given as their first
-// argument instead of the host callback, and pass it their one argument.
+// One row per position: the host service interface that it forwards to, the
+// position called there and the number of arguments passed on. The rows of
+// IID_HostForwardF query the host object given as their first argument
+// instead of the host callback, and pass it their one argument. What each
+// service does is the host's business; the table knows them by ID only.
 struct ForwardOp {
-  Target target;
+  const MoaID* service;
   uint8_t position;
   uint8_t argc;
 };
 
 constexpr ForwardOp kOps[] = {
-    {A, 0, 0},  // 0: query interface, served apart
-    {A, 3, 2},  {A, 5, 6},  {A, 6, 1},  {A, 7, 1},  {A, 8, 3},  {A, 9, 3},
-    {B, 3, 2},  {B, 4, 2},  {B, 5, 2},  {B, 6, 2},
-    {C, 4, 2},  {C, 5, 2},  {C, 6, 2},  {C, 7, 2},  {C, 8, 2},  {C, 9, 2},  {C, 10, 2},
-    {D, 3, 2},  {D, 4, 2},
-    {E, 3, 2},  {E, 4, 2},  {E, 5, 2},  {E, 6, 2},  {E, 7, 1},  {E, 8, 2},  {E, 9, 2},
-    {E, 12, 1},
-    {F, 3, 1},  {F, 4, 1},  {F, 5, 1},  {F, 6, 1},
-    {G, 3, 5},  {G, 17, 6}, {G, 15, 2}, {G, 14, 2}, {G, 4, 2},  {G, 5, 3},  {G, 6, 4},
-    {G, 7, 4},  {G, 8, 4},  {G, 9, 4},  {G, 10, 3}, {G, 11, 3}, {G, 12, 2}, {G, 13, 2},
-    {G, 16, 2}, {G, 18, 2}, {G, 19, 1}, {G, 23, 2}, {G, 24, 2}, {G, 20, 3}, {G, 21, 3},
-    {G, 22, 1},
+    {nullptr, 0, 0},  // 0: query interface, served apart
+    {&IID_HostForwardA, 3, 2}, {&IID_HostForwardA, 5, 6}, {&IID_HostForwardA, 6, 1},
+    {&IID_HostForwardA, 7, 1}, {&IID_HostForwardA, 8, 3}, {&IID_HostForwardA, 9, 3},
+    {&IID_HostForwardB, 3, 2}, {&IID_HostForwardB, 4, 2}, {&IID_HostForwardB, 5, 2},
+    {&IID_HostForwardB, 6, 2},
+    {&IID_HostForwardC, 4, 2}, {&IID_HostForwardC, 5, 2}, {&IID_HostForwardC, 6, 2},
+    {&IID_HostForwardC, 7, 2}, {&IID_HostForwardC, 8, 2}, {&IID_HostForwardC, 9, 2},
+    {&IID_HostForwardC, 10, 2},
+    {&IID_HostForwardD, 3, 2}, {&IID_HostForwardD, 4, 2},
+    {&IID_HostForwardE, 3, 2}, {&IID_HostForwardE, 4, 2}, {&IID_HostForwardE, 5, 2},
+    {&IID_HostForwardE, 6, 2}, {&IID_HostForwardE, 7, 1}, {&IID_HostForwardE, 8, 2},
+    {&IID_HostForwardE, 9, 2}, {&IID_HostForwardE, 12, 1},
+    {&IID_HostForwardF, 3, 1}, {&IID_HostForwardF, 4, 1}, {&IID_HostForwardF, 5, 1},
+    {&IID_HostForwardF, 6, 1},
+    {&IID_HostForwardG, 3, 5}, {&IID_HostForwardG, 17, 6}, {&IID_HostForwardG, 15, 2},
+    {&IID_HostForwardG, 14, 2}, {&IID_HostForwardG, 4, 2}, {&IID_HostForwardG, 5, 3},
+    {&IID_HostForwardG, 6, 4}, {&IID_HostForwardG, 7, 4}, {&IID_HostForwardG, 8, 4},
+    {&IID_HostForwardG, 9, 4}, {&IID_HostForwardG, 10, 3}, {&IID_HostForwardG, 11, 3},
+    {&IID_HostForwardG, 12, 2}, {&IID_HostForwardG, 13, 2}, {&IID_HostForwardG, 16, 2},
+    {&IID_HostForwardG, 18, 2}, {&IID_HostForwardG, 19, 1}, {&IID_HostForwardG, 23, 2},
+    {&IID_HostForwardG, 24, 2}, {&IID_HostForwardG, 20, 3}, {&IID_HostForwardG, 21, 3},
+    {&IID_HostForwardG, 22, 1},
 };
 constexpr size_t kOpCount = sizeof(kOps) / sizeof(kOps[0]);
 static_assert(kOpCount == 54, "the wrapper has 54 operations");
-
-const MoaID* const kTargets[] = {&IID_HostForwardA, &IID_HostForwardB, &IID_HostForwardC,
-                                 &IID_HostForwardD, &IID_HostForwardE, &IID_HostForwardF,
-                                 &IID_HostForwardG};
 
 typedef uintptr_t Word;
 template <size_t>
@@ -48,7 +55,7 @@ using WordAt = Word;
 template <class... Args>
 MoaError CallPosition(IMoaUnknown* source, const ForwardOp& op, Args... args) {
   IMoaUnknown* service = nullptr;
-  source->QueryInterface(kTargets[op.target], reinterpret_cast<void**>(&service));
+  source->QueryInterface(op.service, reinterpret_cast<void**>(&service));
   typedef MoaError(__stdcall * Fn)(IMoaUnknown*, Args...);
   Fn fn = reinterpret_cast<Fn>((*reinterpret_cast<void* const* const*>(service))[op.position]);
   MoaError status = fn(service, args...);
@@ -81,7 +88,7 @@ template <size_t K>
 const void* Entry() {
   if constexpr (K == 0) {
     return reinterpret_cast<const void*>(&QueryInterfaceOp);
-  } else if constexpr (kOps[K].target == F) {
+  } else if constexpr (kOps[K].service == &IID_HostForwardF) {
     return reinterpret_cast<const void*>(&ForwardOnObject<K>::Call);
   } else {
     return reinterpret_cast<const void*>(

@@ -40,6 +40,16 @@ MoaError CallMethod(ScriptInstance& self, MoaMmCallInfo& call) {
                   kMoaMmErr_FunctionNotFound, [&](MethodCall method) { return method(self, call); });
 }
 
+MoaError CallMethodByName(ScriptInstance& self, const char* method, MoaMmValue* args,
+                          MoaLong nargs, MoaMmCallInfo& call) {
+  MoaMmSymbol symbol = 0;
+  self.utils->StringToSymbol(method, &symbol);
+  call.methodSelector = static_cast<MoaLong>(symbol);
+  call.nargs = nargs;
+  call.pArgs = args;
+  return CallMethod(self, call);
+}
+
 MoaError __stdcall CScript_IMoaMmXValue::CreateProc(MoaInstanceHeader* owner, void** out) {
   MoaError status = Create(owner, out);
   if (status != kMoaErr_NoErr) return status;
@@ -107,18 +117,9 @@ MoaError __stdcall CScript_IMoaMmXValue::GetContents(void*, void*) {
 }
 
 // Positions 11 and 13 are calls of methods that no module serves.
-MoaError CScript_IMoaMmXValue::CallNamed(const char* name, MoaMmValue* args, MoaLong nargs) {
-  MoaMmCallInfo call = {};
-  MoaMmSymbol symbol = 0;
-  Self().utils->StringToSymbol(name, &symbol);
-  call.methodSelector = static_cast<MoaLong>(symbol);
-  call.nargs = nargs;
-  call.pArgs = args;
-  return CallHandler(&call);
-}
-
 MoaError __stdcall CScript_IMoaMmXValue::SetContents(MoaMmValue* args) {
-  return CallNamed("delete", args, 1);
+  MoaMmCallInfo call = {};
+  return CallMethodByName(Self(), "delete", args, 1, call);
 }
 
 MoaError __stdcall CScript_IMoaMmXValue::SetContentsBefore(void*) {
@@ -128,7 +129,8 @@ MoaError __stdcall CScript_IMoaMmXValue::SetContentsBefore(void*) {
 MoaError __stdcall CScript_IMoaMmXValue::SetContentsAfter(const MoaMmValue* value) {
   MoaMmValue args[2] = {};
   args[1] = *value;
-  return CallNamed("append", args, 2);
+  MoaMmCallInfo call = {};
+  return CallMethodByName(Self(), "append", args, 2, call);
 }
 
 MoaError __stdcall CScript_IMoaMmXValue::CallHandler(MoaMmCallInfo* call) {

@@ -39,7 +39,6 @@ class CScript_IMoaMmXValue : public InterfaceObject<CScript_IMoaMmXValue, IMoaMm
  private:
   ScriptInstance& Self() const { return *reinterpret_cast<ScriptInstance*>(Owner()); }
   void SetUp();
-  MoaError CallNamed(const char* name, MoaMmValue* args, MoaLong nargs);
 };
 static_assert(sizeof(CScript_IMoaMmXValue) == 12, "interface objects are 12 bytes");
 
@@ -49,5 +48,9 @@ MoaError ReadProperty(ScriptInstance& self, MoaMmSymbol prop, MoaLong indexCount
 MoaError WriteProperty(ScriptInstance& self, MoaMmSymbol prop, MoaLong indexCount,
                        const MoaMmValue* indexValues, const MoaMmValue* newValue);
 MoaError CallMethod(ScriptInstance& self, MoaMmCallInfo& call);
+// Fills the call record with the method's symbol and the argument list, and
+// calls the method entry with it.
+MoaError CallMethodByName(ScriptInstance& self, const char* method, MoaMmValue* args,
+                          MoaLong nargs, MoaMmCallInfo& call);
 
 }  // namespace xtra
