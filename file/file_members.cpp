@@ -1,6 +1,7 @@
 // The File Xtra's own members and, at the end, its declaration to the frame:
 // identity, texts, native placeholder and member tables. Every member answers
-// with status 0 and reports failure in its result value.
+// with status 0 and reports failure in its result value. Every member runs
+// on the host's script thread; File has no other thread.
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>

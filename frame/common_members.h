@@ -1,6 +1,7 @@
 // Members that every script object of the frame has, and the building blocks
 // that modules use for their own members. Modules list these handlers in their
-// member tables under their own spellings and in their own order.
+// member tables under their own spellings and in their own order. All of
+// them run on the host's script thread, inside one of the object's entries.
 #pragma once
 
 #include "module.h"

@@ -1,6 +1,8 @@
 // The script class's IMoaMmXValue: the script object that a host script
 // holds after new. Property reads, property writes and method calls arrive at
 // positions 7, 8 and 14 and are matched against the module's member tables.
+// Threads: the host calls every entry, and makes and releases the object, on
+// its script thread; the object has no locks of its own.
 #pragma once
 
 #include "interface_object.h"

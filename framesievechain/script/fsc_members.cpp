@@ -1,5 +1,8 @@
 // The FrameSieveChain Xtra's own members and, at the end, its declaration to
 // the frame: identity, texts, the filter as native object and member tables.
+// Threads: every member runs on the host's script thread. The settings that
+// they write (Alignment, Show, Mixed) are read by the filter's streaming
+// thread while a graph runs; the chain edits take the chain lock against it.
 #include <strmif.h>
 #include <uuids.h>
 
