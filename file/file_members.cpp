@@ -26,20 +26,25 @@ using xtra::ScriptInstance;
 namespace file_xtra {
 namespace {
 
+// An argument that cannot be converted whole (WideArgument gives null) counts
+// as not given: the member gives its failure value and calls nothing, so
+// that a cut name never reaches the disk.
+
 // Members that make one call on one path, or on two, and report its integer.
 template <int (*Operation)(const wchar_t*)>
 MoaError OnePath(ScriptInstance& self, MoaMmCallInfo& call) {
-  Converter path;
-  IntegerResult(self, call, Operation(WideArgument(self, call, 1, path)));
+  Converter converter;
+  const wchar_t* path = WideArgument(self, call, 1, converter);
+  IntegerResult(self, call, path ? Operation(path) : 0);
   return kMoaErr_NoErr;
 }
 
-template <int (*Operation)(const wchar_t*, const wchar_t*)>
+template <int (*Operation)(const wchar_t*, const wchar_t*), int kFailure = 0>
 MoaError TwoPaths(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter first, second;
   const wchar_t* a = WideArgument(self, call, 1, first);
   const wchar_t* b = WideArgument(self, call, 2, second);
-  IntegerResult(self, call, Operation(a, b));
+  IntegerResult(self, call, a && b ? Operation(a, b) : kFailure);
   return kMoaErr_NoErr;
 }
 
@@ -50,7 +55,7 @@ MoaError PatternSearch(ScriptInstance& self, MoaMmCallInfo& call) {
   const wchar_t* text = WideArgument(self, call, 1, pattern);
   PathSlotList found;
   try {
-    Search(text, found);
+    if (text) Search(text, found);
   } catch (...) {
     found.clear();
   }
@@ -73,7 +78,7 @@ MoaError FileWriteCText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
   const char* text = NarrowArgument(self, call, 2, data);
-  IntegerResult(self, call, WriteTextFile(path, text, strlen(text)));
+  IntegerResult(self, call, path && text ? WriteTextFile(path, text, strlen(text)) : 0);
   return kMoaErr_NoErr;
 }
 
@@ -81,14 +86,14 @@ MoaError FileWriteWText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
   const wchar_t* text = WideArgument(self, call, 2, data);
-  IntegerResult(self, call, WriteTextFile(path, text, 2 * wcslen(text)));
+  IntegerResult(self, call, path && text ? WriteTextFile(path, text, 2 * wcslen(text)) : 0);
   return kMoaErr_NoErr;
 }
 
 MoaError ReadFileCText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name;
   TextBuffer content;
-  ReadTextFile(WideArgument(self, call, 1, name), content);
+  if (const wchar_t* path = WideArgument(self, call, 1, name)) ReadTextFile(path, content);
   NarrowStringResult(self, call, content ? content.get() : "");
   return kMoaErr_NoErr;
 }
@@ -96,7 +101,7 @@ MoaError ReadFileCText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError ReadFileWText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name;
   TextBuffer content;
-  ReadTextFile(WideArgument(self, call, 1, name), content);
+  if (const wchar_t* path = WideArgument(self, call, 1, name)) ReadTextFile(path, content);
   WideStringResult(self, call, content ? reinterpret_cast<const wchar_t*>(content.get()) : L"");
   return kMoaErr_NoErr;
 }
@@ -104,7 +109,8 @@ MoaError ReadFileWText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError SplitPathMember(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter path;
   PathParts parts;
-  SplitPath(WideArgument(self, call, 1, path), parts);
+  const wchar_t* text = WideArgument(self, call, 1, path);
+  SplitPath(text ? text : L"", parts);
   PathPartsResult(self, call, parts);
   return kMoaErr_NoErr;
 }
@@ -113,7 +119,7 @@ MoaError VolumePathNames(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter volume;
   std::wstring paths;
   try {
-    paths = GetVolumePathNames(WideArgument(self, call, 1, volume));
+    if (const wchar_t* name = WideArgument(self, call, 1, volume)) paths = GetVolumePathNames(name);
   } catch (...) {
     paths.clear();
   }
@@ -169,7 +175,7 @@ const Member<MethodCall> kMethods[] = {
     {"FolderDelete", OnePath<FolderDelete>},
     {"FolderChange", OnePath<FolderChange>},
     {"_splitpath", SplitPathMember},
-    {"Rename", TwoPaths<Rename>},
+    {"Rename", TwoPaths<Rename, -1>},
     // Listed in the interface description; answered after every other name,
     // an order that scripts may rely on and that stays.
     {"GetVolumePathNamesForVolumeName", VolumePathNames},

@@ -15,13 +15,11 @@ namespace {
 const char* TextArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
                          const char* target, Converter& converter) {
   const MoaMmValue* arg = call.nargs > k ? &call.pArgs[k] : nullptr;
-  xtra::ReadHostString(self, arg, target, converter);
+  if (xtra::ReadHostString(self, arg, target, converter) == xtra::HostText::kCut) return nullptr;
   return converter.Output();
 }
 
-void MakeWideString(ScriptInstance& self, const wchar_t* text, MoaMmValue* out) {
-  xtra::MakeHostString(self, "wchar_t", text, 2 * wcslen(text) + 2, out);
-}
+size_t WideBytes(const wchar_t* text) { return 2 * wcslen(text) + 2; }
 
 }  // namespace
 
@@ -40,7 +38,7 @@ void IntegerResult(ScriptInstance& self, MoaMmCallInfo& call, MoaLong value) {
 }
 
 void WideStringResult(ScriptInstance& self, MoaMmCallInfo& call, const wchar_t* text) {
-  MakeWideString(self, text, &call.resultValue);
+  xtra::MakeHostString(self, "wchar_t", text, WideBytes(text), &call.resultValue);
 }
 
 void NarrowStringResult(ScriptInstance& self, MoaMmCallInfo& call, const char* text) {
@@ -52,7 +50,8 @@ void ListResult(ScriptInstance& self, MoaMmCallInfo& call, const PathSlotList& s
   xtra::HostStringMaker maker(self, "wchar_t");
   for (const PathSlot& slot : slots) {
     MoaMmValue item;
-    maker.Make(slot.text, 2 * wcslen(slot.text) + 2, &item);
+    // A cut entry could name another file: it is left out.
+    if (!maker.TryMake(slot.text, WideBytes(slot.text), &item)) continue;
     self.utils->AppendToList(&call.resultValue, &item);
     self.utils->ReleaseValue(&item);
   }
@@ -64,16 +63,26 @@ void PathPartsResult(ScriptInstance& self, MoaMmCallInfo& call, const PathParts&
     const wchar_t* text;
   } entries[] = {{"drive", parts.drive}, {"dir", parts.dir}, {"fname", parts.fname},
                  {"ext", parts.ext}};
+  const size_t kParts = sizeof entries / sizeof entries[0];
+  MoaMmValue items[kParts];
+  xtra::HostStringMaker maker(self, "wchar_t");
+  size_t made = 0;
+  while (made < kParts && maker.TryMake(entries[made].text, WideBytes(entries[made].text),
+                                        &items[made]))
+    ++made;
+  if (made < kParts) {
+    for (size_t i = 0; i < made; ++i) self.utils->ReleaseValue(&items[i]);
+    for (MoaMmValue& item : items) maker.Make(L"", sizeof(wchar_t), &item);
+  }
   self.utils->NewPropList(&call.resultValue);
-  for (const auto& entry : entries) {
-    MoaMmValue item, key;
+  for (size_t i = 0; i < kParts; ++i) {
+    MoaMmValue key;
     MoaMmSymbol symbol = 0;
-    MakeWideString(self, entry.text, &item);
-    self.utils->StringToSymbol(entry.key, &symbol);
+    self.utils->StringToSymbol(entries[i].key, &symbol);
     self.utils->SymbolToValue(symbol, &key);
-    self.utils->AddProp(&call.resultValue, &key, &item);
+    self.utils->AddProp(&call.resultValue, &key, &items[i]);
     self.utils->ReleaseValue(&key);
-    self.utils->ReleaseValue(&item);
+    self.utils->ReleaseValue(&items[i]);
   }
 }
 

@@ -11,7 +11,8 @@
 namespace file_xtra {
 
 // Argument k of the call converted to "wchar_t"; an absent argument or one
-// that is not a string is the empty text.
+// that is not a string is the empty text. Null when the conversion stops
+// early: the argument is then not to be acted on.
 const wchar_t* WideArgument(xtra::ScriptInstance& self, const MoaMmCallInfo& call, int k,
                             xtra::Converter& converter);
 // The same, converted to "char".
@@ -19,13 +20,16 @@ const char* NarrowArgument(xtra::ScriptInstance& self, const MoaMmCallInfo& call
                            xtra::Converter& converter);
 
 void IntegerResult(xtra::ScriptInstance& self, MoaMmCallInfo& call, MoaLong value);
-// A wide text up to its first zero unit, converted to the host encoding.
+// Results that cannot be converted whole are never handed out cut.
+// A wide text up to its first zero unit, converted to the host encoding, or
+// the empty string.
 void WideStringResult(xtra::ScriptInstance& self, MoaMmCallInfo& call, const wchar_t* text);
 // A narrow text up to its first NUL, converted to the host encoding.
 void NarrowStringResult(xtra::ScriptInstance& self, MoaMmCallInfo& call, const char* text);
-// A list of strings, one for each slot, in slot order.
+// A list of strings, one for each slot that converts whole, in slot order.
 void ListResult(xtra::ScriptInstance& self, MoaMmCallInfo& call, const PathSlotList& slots);
-// The property list [#drive, #dir, #fname, #ext].
+// The property list [#drive, #dir, #fname, #ext]; four empty parts unless
+// every part converts whole.
 void PathPartsResult(xtra::ScriptInstance& self, MoaMmCallInfo& call, const PathParts& parts);
 
 }  // namespace file_xtra

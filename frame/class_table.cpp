@@ -27,7 +27,8 @@ const InterfaceEntry kScriptInterfaces[] = {
 const ClassEntry kClasses[2] = {
     {&kModule.registrationClassId, sizeof(MoaInstanceHeader), &CreateInstance, &DestroyInstance,
      kRegistrationInterfaces, 1},
-    {&kModule.scriptClassId, sizeof(ScriptInstance), &CreateInstance, &DestroyInstance,
+    {&kModule.scriptClassId, sizeof(ScriptInstance), &CScript_IMoaMmXValue::CreateInstance,
+     &DestroyInstance,
      kScriptInterfaces, 2},
 };
 

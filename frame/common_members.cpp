@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "converter.h"
 #include "host_text.h"
 #include "moa_errors.h"
 #include "moa_ids.h"
@@ -18,15 +17,13 @@ bool IsString(ScriptInstance& self, const MoaMmValue* value) {
   return type == kMoaMmValueType_String;
 }
 
-// Replaces the host encoding by a string value converted from it to "char";
-// a value that is not a string empties it. A name that does not fit the
-// field could never name an encoding and leaves the field as it is.
+// Replaces the host encoding by a name given as a host value (see
+// ReadEncodingName); a value that is not a string empties it. A name that
+// does not fit the field could never name an encoding and leaves the field as
+// it is.
 void SetHostEncoding(ScriptInstance& self, const MoaMmValue* value) {
-  Converter converter;
-  ReadHostString(self, value, "char", converter);
-  const char* name = converter.Output();
-  if (strlen(name) >= sizeof self.hostEncoding) return;
-  strcpy(self.hostEncoding, name);
+  char name[sizeof self.hostEncoding];
+  if (ReadEncodingName(self, value, name, sizeof name)) strcpy(self.hostEncoding, name);
 }
 
 const MoaMmValue* Argument(const MoaMmCallInfo& call, int k) {
@@ -72,7 +69,7 @@ MoaError ReadInterface(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmVa
 }
 
 MoaError ReadDirectorCode(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
-  MakeHostString(self, "char", self.hostEncoding, strlen(self.hostEncoding) + 1, result);
+  MakeEncodingName(self, result);
   return kMoaErr_NoErr;
 }
 
@@ -120,12 +117,15 @@ MoaError CallGetAt(ScriptInstance& self, MoaMmCallInfo& call) {
   return ReadProperty(self, prop, call.nargs - 2, call.pArgs + 2, &call.resultValue);
 }
 
+// SetAt(name, index..., x) is the property write name[index...] = x. With no
+// argument after the name, the new value is the call's empty result field.
 MoaError CallSetAt(ScriptInstance& self, MoaMmCallInfo& call) {
   const MoaMmValue* name = Argument(call, 1);
   if (!name || !IsString(self, name)) return kContinueDispatch;
   MoaMmSymbol prop = 0;
   self.utils->ValueToSymbol(name, &prop);
-  return WriteProperty(self, prop, call.nargs - 2, call.pArgs + 2, &call.resultValue);
+  if (call.nargs < 3) return WriteProperty(self, prop, 0, nullptr, &call.resultValue);
+  return WriteProperty(self, prop, call.nargs - 3, call.pArgs + 2, &call.pArgs[call.nargs - 1]);
 }
 
 // The argument lists of delegated calls have room for three values.

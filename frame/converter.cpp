@@ -38,6 +38,11 @@ void Converter::Open() {
   handle_ = libiconv_open(target_, source_);
 }
 
+bool Converter::CanConvert() {
+  if (!HandleIsOpen()) Open();
+  return handle_ != kInvalidHandle;
+}
+
 void Converter::FreeOutput() {
   output_ = const_cast<char*>(kEmptyText);
   outputBytes_ = 0;

@@ -19,6 +19,9 @@ class Converter {
   void SetTarget(const char* name);
   // Closes any open conversion and opens one from source to target.
   void Open();
+  // Whether the library can convert from source to target; opens the
+  // conversion if none is open.
+  bool CanConvert();
   // Converts n input bytes; the caller counts the input's terminating NUL in
   // n. Returns the library's result. The output is always a terminated text:
   // a conversion that stops early still ends with a NUL after what it made.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "class_table.h"
+#include "entry_guard.h"
 #include "moa_errors.h"
 #include "moa_ids.h"
 #include "module_objects.h"
@@ -53,7 +54,7 @@ MoaError __stdcall DllGetInterface(void* instance, const MoaID* classId, const M
     if (!entry.SelectedBy(classId)) continue;
     for (const InterfaceEntry& iface : entry)
       if (MoaIdEqual(*iface.iid, *iid))
-        return iface.create(static_cast<MoaInstanceHeader*>(instance), out);
+        return Guarded([&] { return iface.create(static_cast<MoaInstanceHeader*>(instance), out); });
   }
   return kMoaErr_NoSuchInterface;
 }

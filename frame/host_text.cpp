@@ -1,26 +1,49 @@
 #include "host_text.h"
 
+#include <cstring>
+
 #include "moa_utils.h"
 
 namespace xtra {
+namespace {
 
-bool ReadHostString(ScriptInstance& self, const MoaMmValue* value, const char* target,
-                    Converter& converter) {
-  converter.Free();
+const size_t kConversionStopped = static_cast<size_t>(-1);
+
+bool IsString(ScriptInstance& self, const MoaMmValue* value) {
   if (!value) return false;
   MoaLong type = 0;
   self.utils->ValueType(value, &type);
-  if (type != kMoaMmValueType_String) return false;
-  converter.SetSource(self.hostEncoding);
-  converter.SetTarget(target);
-  converter.Open();
+  return type == kMoaMmValueType_String;
+}
+
+// Hands `use` the bytes of a string value and their count, the NUL after
+// them not counted, inside one string access.
+template <class Use>
+void WithStringBytes(ScriptInstance& self, const MoaMmValue* value, Use use) {
   MoaLong length = 0;
   const char* bytes = nullptr;
   self.utils->StringLength(value, &length);
   self.utils->StringBytes(value, &bytes);
-  if (bytes && length >= 0) converter.Convert(static_cast<size_t>(length) + 1, bytes);
+  if (bytes && length >= 0) use(bytes, static_cast<size_t>(length));
   self.utils->EndStringAccess(value);
-  return true;
+}
+
+}  // namespace
+
+HostText ReadHostString(ScriptInstance& self, const MoaMmValue* value, const char* target,
+                        Converter& converter) {
+  converter.Free();
+  if (!IsString(self, value)) return HostText::kAbsent;
+  converter.SetSource(self.hostEncoding);
+  converter.SetTarget(target);
+  converter.Open();
+  bool whole = false;
+  WithStringBytes(self, value, [&](const char* bytes, size_t length) {
+    whole = converter.Convert(length + 1, bytes) != kConversionStopped;
+  });
+  if (whole) return HostText::kWhole;
+  converter.Free();
+  return HostText::kCut;
 }
 
 HostStringMaker::HostStringMaker(ScriptInstance& self, const char* source)
@@ -29,14 +52,50 @@ HostStringMaker::HostStringMaker(ScriptInstance& self, const char* source)
 }
 
 // Each Convert starts afresh, so one record serves every text.
-void HostStringMaker::Make(const void* text, size_t bytes, MoaMmValue* out) {
-  converter_.Convert(bytes, text);
+bool HostStringMaker::TryMake(const void* text, size_t bytes, MoaMmValue* out) {
+  if (converter_.Convert(bytes, text) == kConversionStopped) return false;
   self_.utils->StringToValue(converter_.Output(), out);
+  return true;
+}
+
+void HostStringMaker::Make(const void* text, size_t bytes, MoaMmValue* out) {
+  if (!TryMake(text, bytes, out)) self_.utils->StringToValue("", out);
 }
 
 void MakeHostString(ScriptInstance& self, const char* source, const void* text, size_t bytes,
                     MoaMmValue* out) {
   HostStringMaker(self, source).Make(text, bytes, out);
+}
+
+bool ReadEncodingName(ScriptInstance& self, const MoaMmValue* value, char* name, size_t room) {
+  name[0] = '\0';
+  Converter converter(self.hostEncoding, "char");
+  if (!converter.CanConvert()) {
+    if (!IsString(self, value)) return true;
+    bool fits = true;
+    WithStringBytes(self, value, [&](const char* bytes, size_t length) {
+      length = strnlen(bytes, length);
+      fits = length < room;
+      if (fits) {
+        memcpy(name, bytes, length);
+        name[length] = '\0';
+      }
+    });
+    return fits;
+  }
+  if (ReadHostString(self, value, "char", converter) != HostText::kWhole) return true;
+  if (strlen(converter.Output()) >= room) return false;
+  strcpy(name, converter.Output());
+  return true;
+}
+
+void MakeEncodingName(ScriptInstance& self, MoaMmValue* out) {
+  Converter converter("char", self.hostEncoding);
+  if (!converter.CanConvert()) {
+    self.utils->StringToValue(self.hostEncoding, out);
+    return;
+  }
+  MakeHostString(self, "char", self.hostEncoding, strlen(self.hostEncoding) + 1, out);
 }
 
 }  // namespace xtra

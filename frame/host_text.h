@@ -1,6 +1,11 @@
 // Text crossing between the host and the system character sets. Every host
 // string of a script object is in that object's host encoding; these are the
 // only places where one is read into another set or made from one.
+//
+// A conversion that stops early (an invalid or cut sequence, a character that
+// the target cannot hold, an encoding that cannot be opened) never passes on
+// its prefix: a prefix can name another file. A host string read that way
+// counts as not given; a text that cannot be made whole gives no host string.
 #pragma once
 
 #include <cstddef>
@@ -10,18 +15,26 @@
 
 namespace xtra {
 
+enum class HostText {
+  kAbsent,  // no value, or one that is not a string: the empty text
+  kWhole,   // converted whole
+  kCut,     // the conversion stopped early: the empty text, not its prefix
+};
+
 // Converts a host string value from the host encoding into `target`; the text
-// is then converter.Output(). False, with the empty text, when the value is
-// absent or not a string.
-bool ReadHostString(ScriptInstance& self, const MoaMmValue* value, const char* target,
-                    Converter& converter);
+// is then converter.Output().
+HostText ReadHostString(ScriptInstance& self, const MoaMmValue* value, const char* target,
+                        Converter& converter);
 
 // Makes host strings of texts in one system set, converted to the host
 // encoding; one maker serves many texts with one conversion record.
 class HostStringMaker {
  public:
   HostStringMaker(ScriptInstance& self, const char* source);
-  // A text of `bytes` bytes, its terminator counted.
+  // A text of `bytes` bytes, its terminator counted. False, and no value made,
+  // when it cannot be converted whole.
+  bool TryMake(const void* text, size_t bytes, MoaMmValue* out);
+  // The same, with the empty string for a text that cannot be made whole.
   void Make(const void* text, size_t bytes, MoaMmValue* out);
 
  private:
@@ -29,8 +42,19 @@ class HostStringMaker {
   Converter converter_;
 };
 
-// One host string made as above.
+// One host string made as above: the text, or the empty string.
 void MakeHostString(ScriptInstance& self, const char* source, const void* text, size_t bytes,
                     MoaMmValue* out);
+
+// Encoding names are ASCII, so while the host encoding cannot be opened they
+// cross as their bytes stand: a movie can replace an unopenable name in one
+// call, and reads it back as it was set.
+//
+// The "char" text of a name given as a host value into `name` (room for
+// `room` bytes): false when it does not fit. A name that is not given, or
+// whose conversion stops early, is the empty name.
+bool ReadEncodingName(ScriptInstance& self, const MoaMmValue* value, char* name, size_t room);
+// A host string of the object's own encoding name.
+void MakeEncodingName(ScriptInstance& self, MoaMmValue* out);
 
 }  // namespace xtra

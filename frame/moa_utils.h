@@ -40,6 +40,12 @@ class MoaUtils {
   MoaError NewPropList(MoaMmValue* out);
   MoaError AddProp(MoaMmValue* list, const MoaMmValue* key, const MoaMmValue* item);
 
+  // Every script object interface of one instance shares the instance's
+  // fields and this wrapper; the last one to go tears them down.
+  void AddUser() { ++users_; }
+  // True when no user is left.
+  bool RemoveUser() { return --users_ == 0; }
+
   // The wrapper's own table of 54 forwarding operations (moa_utils_table.cpp).
   static const void* const* ForwardingTable();
 
@@ -51,6 +57,7 @@ class MoaUtils {
   const void* const* table_;
   IMoaCallback* callback_ = nullptr;
   IMoaCalloc* calloc_ = nullptr;
+  int users_ = 0;
 };
 
 }  // namespace xtra

@@ -1,7 +1,9 @@
 #include "script_value.h"
 
 #include <cstdio>
+#include <new>
 
+#include "entry_guard.h"
 #include "moa_errors.h"
 #include "moa_utils.h"
 
@@ -50,31 +52,52 @@ MoaError CallMethodByName(ScriptInstance& self, const char* method, MoaMmValue* 
   return CallMethod(self, call);
 }
 
-MoaError __stdcall CScript_IMoaMmXValue::CreateProc(MoaInstanceHeader* owner, void** out) {
-  MoaError status = Create(owner, out);
-  if (status != kMoaErr_NoErr) return status;
-  static_cast<CScript_IMoaMmXValue*>(static_cast<IMoaMmXValue*>(*out))->SetUp();
+MoaError __stdcall CScript_IMoaMmXValue::CreateInstance(void* instance) {
+  if (!instance) return kMoaErr_NoErr;
+  ScriptInstance& self = *static_cast<ScriptInstance*>(instance);
+  self.utils = nullptr;
+  self.native = nullptr;
   return kMoaErr_NoErr;
 }
 
-void CScript_IMoaMmXValue::SetUp() {
+MoaError __stdcall CScript_IMoaMmXValue::CreateProc(MoaInstanceHeader* owner, void** out) {
+  MoaError status = Create(owner, out);
+  if (status != kMoaErr_NoErr) return status;
+  auto* object = static_cast<CScript_IMoaMmXValue*>(static_cast<IMoaMmXValue*>(*out));
+  status = object->SetUp();
+  if (status != kMoaErr_NoErr) {
+    object->Release();
+    *out = nullptr;
+  }
+  return status;
+}
+
+// A module whose native object cannot be made gets none: its members answer
+// without it.
+MoaError CScript_IMoaMmXValue::SetUp() {
   ScriptInstance& self = Self();
-  self.utils = new MoaUtils();
+  if (self.utils) {
+    self.utils->AddUser();
+    return kMoaErr_NoErr;
+  }
+  self.utils = new (std::nothrow) MoaUtils();
+  if (!self.utils) return kMoaErr_OutOfMem;
+  self.utils->AddUser();
   self.utils->SetHost(self.host.callback, self.host.calloc);
   snprintf(self.hostEncoding, sizeof self.hostEncoding, "%s", "UTF-8");
   self.native = kModule.makeNative();
+  return kMoaErr_NoErr;
 }
 
 void CScript_IMoaMmXValue::Teardown() {
   ScriptInstance& self = Self();
+  if (!self.utils || !self.utils->RemoveUser()) return;
   if (self.native) {
     kModule.releaseNative(self.native);
     self.native = nullptr;
   }
-  if (self.utils) {
-    delete self.utils;
-    self.utils = nullptr;
-  }
+  delete self.utils;
+  self.utils = nullptr;
 }
 
 MoaError __stdcall CScript_IMoaMmXValue::SetData(void*) { return kMoaErr_NoErr; }
@@ -96,13 +119,13 @@ MoaError __stdcall CScript_IMoaMmXValue::GetCount(MoaMmSymbol, MoaLong* out) {
 MoaError __stdcall CScript_IMoaMmXValue::GetProp(const void*, MoaMmSymbol prop, MoaLong indexCount,
                                                  const MoaMmValue* indexValues,
                                                  MoaMmValue* result) {
-  return ReadProperty(Self(), prop, indexCount, indexValues, result);
+  return Guarded([&] { return ReadProperty(Self(), prop, indexCount, indexValues, result); });
 }
 
 MoaError __stdcall CScript_IMoaMmXValue::SetProp(MoaMmSymbol prop, MoaLong indexCount,
                                                  const MoaMmValue* indexValues,
                                                  const MoaMmValue* newValue) {
-  return WriteProperty(Self(), prop, indexCount, indexValues, newValue);
+  return Guarded([&] { return WriteProperty(Self(), prop, indexCount, indexValues, newValue); });
 }
 
 MoaError __stdcall CScript_IMoaMmXValue::AccessPropRef(const void* selfRef, MoaMmSymbol prop,
@@ -119,7 +142,7 @@ MoaError __stdcall CScript_IMoaMmXValue::GetContents(void*, void*) {
 // Positions 11 and 13 are calls of methods that no module serves.
 MoaError __stdcall CScript_IMoaMmXValue::SetContents(MoaMmValue* args) {
   MoaMmCallInfo call = {};
-  return CallMethodByName(Self(), "delete", args, 1, call);
+  return Guarded([&] { return CallMethodByName(Self(), "delete", args, 1, call); });
 }
 
 MoaError __stdcall CScript_IMoaMmXValue::SetContentsBefore(void*) {
@@ -130,11 +153,11 @@ MoaError __stdcall CScript_IMoaMmXValue::SetContentsAfter(const MoaMmValue* valu
   MoaMmValue args[2] = {};
   args[1] = *value;
   MoaMmCallInfo call = {};
-  return CallMethodByName(Self(), "append", args, 2, call);
+  return Guarded([&] { return CallMethodByName(Self(), "append", args, 2, call); });
 }
 
 MoaError __stdcall CScript_IMoaMmXValue::CallHandler(MoaMmCallInfo* call) {
-  return CallMethod(Self(), *call);
+  return Guarded([&] { return CallMethod(Self(), *call); });
 }
 
 MoaError __stdcall CScript_IMoaMmXValue::GetContentsRef(void*, void*) {

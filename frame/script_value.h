@@ -34,13 +34,18 @@ class CScript_IMoaMmXValue : public InterfaceObject<CScript_IMoaMmXValue, IMoaMm
   MoaError __stdcall Reserved19(void* a) override;
   MoaError __stdcall Reserved20(void* a) override;
 
-  // Making the interface sets the script object up; it always succeeds.
+  // Making the first interface of an instance sets the script object up; a
+  // further one shares it. Fails only when memory runs out.
   static MoaError __stdcall CreateProc(MoaInstanceHeader* owner, void** out);
   void Teardown();
 
+  // The script class's instance-create callback: the script object's fields
+  // start empty, so that a second interface knows them set up.
+  static MoaError __stdcall CreateInstance(void* instance);
+
  private:
   ScriptInstance& Self() const { return *reinterpret_cast<ScriptInstance*>(Owner()); }
-  void SetUp();
+  MoaError SetUp();
 };
 static_assert(sizeof(CScript_IMoaMmXValue) == 12, "interface objects are 12 bytes");
 

@@ -1,16 +1,21 @@
 #include "filter_access.h"
 
-#include <new>
-
 #include "frame_sieve_chain.h"
 #include "frame_sieve_chain_input_pin.h"
 
 namespace fsc_xtra {
 
+// The script object's set-up is a host entry: no exception of the filter's
+// construction (its pins are made with a throwing new) may leave it.
 void* FilterAccess::Make() {
   HRESULT result = S_OK;  // the constructor reports nothing of its own
-  FrameSieveChain* filter = new (std::nothrow) FrameSieveChain(&result);
-  if (filter) static_cast<IBaseFilter*>(filter)->AddRef();
+  FrameSieveChain* filter = nullptr;
+  try {
+    filter = new FrameSieveChain(&result);
+  } catch (...) {
+    return nullptr;
+  }
+  static_cast<IBaseFilter*>(filter)->AddRef();
   return filter;
 }
 

@@ -14,10 +14,12 @@ namespace fsc_xtra {
 
 class FilterAccess {
  public:
-  // A new filter with the script object's reference on it.
+  // A new filter with the script object's reference on it, or null when it
+  // cannot be made.
   static void* Make();
   static void Release(void* filter);
 
+  // `filter` is not null: callers answer for a script object without one.
   explicit FilterAccess(void* filter);
   // A new reference to the filter's IBaseFilter interface.
   IBaseFilter* BaseFilter() const;

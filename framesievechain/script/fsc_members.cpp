@@ -20,6 +20,9 @@ using xtra::ScriptInstance;
 namespace fsc_xtra {
 namespace {
 
+// A script object whose filter could not be made has none: it reads every
+// setting as 0, gives no IBaseFilter object and changes nothing.
+bool HasFilter(const ScriptInstance& self) { return self.native != nullptr; }
 FilterAccess Filter(ScriptInstance& self) { return FilterAccess(self.native); }
 
 MoaError IntegerProperty(ScriptInstance& self, MoaLong value, MoaMmValue* result) {
@@ -32,13 +35,13 @@ MoaError ReadBaseFilter(ScriptInstance& self, MoaLong indexCount, const MoaMmVal
   return xtra::DelegatedRead(self, "IBaseFilter", indexCount, indexValues, result);
 }
 MoaError ReadAlignment(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
-  return IntegerProperty(self, Filter(self).Alignment(), result);
+  return IntegerProperty(self, HasFilter(self) ? Filter(self).Alignment() : 0, result);
 }
 MoaError ReadShow(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
-  return IntegerProperty(self, Filter(self).Show() ? 1 : 0, result);
+  return IntegerProperty(self, HasFilter(self) && Filter(self).Show() ? 1 : 0, result);
 }
 MoaError ReadMixed(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
-  return IntegerProperty(self, Filter(self).Mixed() ? 1 : 0, result);
+  return IntegerProperty(self, HasFilter(self) && Filter(self).Mixed() ? 1 : 0, result);
 }
 
 template <const char* Setter>
@@ -55,7 +58,7 @@ constexpr char kSetMixedName[] = "SetMixed";
 template <void (*Apply)(const FilterAccess&, MoaLong)>
 MoaError WithInteger(ScriptInstance& self, MoaMmCallInfo& call) {
   MoaLong value = 0;
-  if (xtra::IntegerArgument(self, call, 1, &value)) Apply(Filter(self), value);
+  if (HasFilter(self) && xtra::IntegerArgument(self, call, 1, &value)) Apply(Filter(self), value);
   xtra::ReleaseResult(self, call);
   return kMoaErr_NoErr;
 }
@@ -68,7 +71,7 @@ void ApplyShow(const FilterAccess& f, MoaLong v) { f.SetShow(v != 0); }
 void ApplyMixed(const FilterAccess& f, MoaLong v) { f.SetMixed(v != 0); }
 
 MoaError ClearFilter(ScriptInstance& self, MoaMmCallInfo& call) {
-  Filter(self).ClearFilter();
+  if (HasFilter(self)) Filter(self).ClearFilter();
   xtra::ReleaseResult(self, call);
   return kMoaErr_NoErr;
 }
@@ -86,6 +89,10 @@ MoaError GetMixed(ScriptInstance& self, MoaMmCallInfo& call) {
 // Hands the filter to a new object of the Xtra registered under the
 // IBaseFilter ID, which a host script passes on to a player's graph.
 MoaError BaseFilter(ScriptInstance& self, MoaMmCallInfo& call) {
+  if (!HasFilter(self)) {
+    xtra::ReleaseResult(self, call);
+    return kMoaErr_NoErr;
+  }
   IBaseFilter* filter = Filter(self).BaseFilter();
   IMoaMmXValue* object = xtra::MakePeerObject(self, CLSID_BaseFilterXtra, filter);
   if (object) {
