@@ -1,6 +1,7 @@
 // Registration, new, and the common members of the script object, as a host
 // script reaches them in each module.
 #include <cstring>
+#include <functional>
 
 #include "stand_in.h"
 #include "xtra_fixture.h"
@@ -85,11 +86,37 @@ TEST_P(ScriptObjectTest, DirectorCodeIsWrittenBySetterPropertyAndSetAt) {
   EXPECT_EQ(object->Set("DirectorCode", "SHIFT_JIS"), 0);
   EXPECT_EQ(object->Get("DirectorCode").value.Str(), "SHIFT_JIS");
 
-  // SetAt hands its result field on as the new value, so only a write that
-  // delegates to SetDirectorCode receives the name.
-  if (IsFile()) {
-    EXPECT_EQ(object->Call("SetAt", {"DirectorCode", "ISO-8859-1"}).status, 0);
-    EXPECT_EQ(object->Get("DirectorCode").value.Str(), "ISO-8859-1");
+  // SetAt writes its last argument in both modules, whether the property is
+  // written in place (FrameSieveChain) or through SetDirectorCode (File).
+  EXPECT_EQ(object->Call("SetAt", {"DirectorCode", "ISO-8859-1"}).status, 0);
+  EXPECT_EQ(object->Get("DirectorCode").value.Str(), "ISO-8859-1");
+  EXPECT_EQ(host.valueServices.OpenStringAccesses(), 0);
+}
+
+// Encoding names are ASCII: one that cannot be opened is kept and shown as it
+// was set, and the next name replaces it in one call, by every way of writing.
+TEST_P(ScriptObjectTest, AnUnopenableEncodingNameIsReplacedInOneCall) {
+  struct Way {
+    const char* how;
+    std::function<void(ScriptObject&, const char*)> write;
+  } ways[] = {
+      {"SetDirectorCode", [](ScriptObject& o, const char* n) { o.Call("SetDirectorCode", {n}); }},
+      {"property", [](ScriptObject& o, const char* n) { EXPECT_EQ(o.Set("DirectorCode", n), 0); }},
+      {"SetAt", [](ScriptObject& o, const char* n) { o.Call("SetAt", {"DirectorCode", n}); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.how);
+    auto object = NewObject();
+    way.write(*object, "UTF8x");
+    EXPECT_EQ(object->Call("GetDirectorCode").value.Str(), "UTF8x");
+    EXPECT_EQ(object->Get("DirectorCode").value.Str(), "UTF8x");
+    EXPECT_EQ(object->Call("GetAt", {"DirectorCode"}).value.Str(), "UTF8x");
+    way.write(*object, "ISO-8859-1");
+    EXPECT_EQ(object->Call("GetDirectorCode").value.Str(), "ISO-8859-1");
+    // The name is in use: in this set the interface text keeps its bytes.
+    EXPECT_EQ(object->Call("Interface").value.Str().rfind("\xA1\xE1" "common\r", 0), 0u);
+    way.write(*object, "");
+    EXPECT_EQ(object->Call("GetDirectorCode").value.Str(), "");
   }
   EXPECT_EQ(host.valueServices.OpenStringAccesses(), 0);
 }
