@@ -2,6 +2,8 @@
 // Alignment, the chain edits, and the filter handed out through IBaseFilter().
 #include <dshow.h>
 
+#include <functional>
+
 #include "../frame/xtra_fixture.h"
 #include "stand_in.h"
 
@@ -128,6 +130,49 @@ TEST_F(FscMembers, PointerIsTheFilterObject) {
   ASSERT_EQ(viaPointer->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&asked)), S_OK);
   EXPECT_EQ(asked, filter);
   asked->Release();
+}
+
+// A script object whose filter could not be made (its native field is
+// null) answers every member, reading each setting as 0 and giving no
+// IBaseFilter object. The test empties the field through PPointer.
+TEST_F(FscMembers, WithoutAFilterEveryMemberAnswers) {
+  StandInClass filterClass(host, CLSID_BaseFilterXtra, "IBaseFilter", true);
+  void** field = reinterpret_cast<void**>(fsc->Get("PPointer").value.Int());
+  ASSERT_NE(field, nullptr);
+  void* filter = *field;
+  *field = nullptr;
+  struct Case {
+    const char* how;
+    std::function<Answer()> act;
+    std::string answer;  // host notation
+  } cases[] = {
+      {"Alignment", [&] { return fsc->Get("Alignment"); }, "0"},
+      {"Show", [&] { return fsc->Get("Show"); }, "0"},
+      {"Mixed", [&] { return fsc->Get("Mixed"); }, "0"},
+      {"GetAlignment", [&] { return fsc->Call("GetAlignment"); }, "0"},
+      {"GetShow", [&] { return fsc->Call("GetShow"); }, "0"},
+      {"GetMixed", [&] { return fsc->Call("GetMixed"); }, "0"},
+      {"IBaseFilter()", [&] { return fsc->Call("IBaseFilter"); }, "<Void>"},
+      {"IBaseFilter", [&] { return fsc->Get("IBaseFilter"); }, "<Void>"},
+      {"SetAlignment", [&] { return fsc->Call("SetAlignment", {4}); }, "<Void>"},
+      {"SetShow", [&] { return fsc->Call("SetShow", {1}); }, "<Void>"},
+      {"SetMixed", [&] { return fsc->Call("SetMixed", {1}); }, "<Void>"},
+      {"AppendFilter", [&] { return fsc->Call("AppendFilter", {1234}); }, "<Void>"},
+      {"RemoveFilter", [&] { return fsc->Call("RemoveFilter", {1234}); }, "<Void>"},
+      {"ClearFilter", [&] { return fsc->Call("ClearFilter"); }, "<Void>"},
+      {"Alignment = 4", [&] { return Answer{fsc->Set("Alignment", 4), Value()}; }, "<Void>"},
+      {"SetAt Show 1", [&] { return fsc->Call("SetAt", {"Show", 1}); }, "<Void>"},
+      {"GetAt Alignment", [&] { return fsc->Call("GetAt", {"Alignment"}); }, "0"},
+      {"Pointer", [&] { return fsc->Get("Pointer"); }, "0"},
+  };
+  for (Case& c : cases) {
+    Answer answer = c.act();
+    EXPECT_EQ(answer.status, 0) << c.how;
+    EXPECT_EQ(answer.value.Format(), c.answer) << c.how;
+  }
+  EXPECT_TRUE(filterClass.Made().empty());
+  *field = filter;
+  EXPECT_EQ(Read("Alignment"), 3) << "the filter was not reached";
 }
 
 }  // namespace
