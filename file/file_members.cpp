@@ -136,15 +136,10 @@ MoaError ReadVolume(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* 
 void* MakePlaceholder() { return malloc(1); }
 void FreePlaceholder(void* block) { free(block); }
 
-using xtra::Member;
-using xtra::MethodCall;
-using xtra::PropertyRead;
-using xtra::PropertyWrite;
-
 // Names are compared in table order. The spellings are the File Xtra's
 // published ones and stay as they are: "pointer" and "ppointer" in lower case
 // here, where FrameSieveChain has "Pointer" and "PPointer".
-const Member<PropertyRead> kReads[] = {
+const xtra::Member<xtra::PropertyRead> kReads[] = {
     {"IID", xtra::ReadIID},
     {"IID_ptr", xtra::ReadIIDPtr},
     {"Interface", xtra::ReadInterface},
@@ -154,11 +149,11 @@ const Member<PropertyRead> kReads[] = {
     {"Volume", ReadVolume},
 };
 
-const Member<PropertyWrite> kWrites[] = {
+const xtra::Member<xtra::PropertyWrite> kWrites[] = {
     {"DirectorCode", xtra::WriteDirectorCodeBySetter},
 };
 
-const Member<MethodCall> kMethods[] = {
+const xtra::Member<xtra::MethodCall> kMethods[] = {
     XTRA_COMMON_METHODS,
     {"FileExist", OnePath<FileExist>},
     {"FolderExist", OnePath<FolderExist>},

@@ -11,12 +11,6 @@
 namespace xtra {
 namespace {
 
-bool IsString(ScriptInstance& self, const MoaMmValue* value) {
-  MoaLong type = 0;
-  self.utils->ValueType(value, &type);
-  return type == kMoaMmValueType_String;
-}
-
 // Replaces the host encoding by a name given as a host value (see
 // ReadEncodingName); a value that is not a string empties it. A name that
 // does not fit the field could never name an encoding and leaves the field as
@@ -111,7 +105,7 @@ MoaError CallSetDirectorCode(ScriptInstance& self, MoaMmCallInfo& call) {
 
 MoaError CallGetAt(ScriptInstance& self, MoaMmCallInfo& call) {
   const MoaMmValue* name = Argument(call, 1);
-  if (!name || !IsString(self, name)) return kContinueDispatch;
+  if (!IsHostString(self, name)) return kContinueDispatch;
   MoaMmSymbol prop = 0;
   self.utils->ValueToSymbol(name, &prop);
   return ReadProperty(self, prop, call.nargs - 2, call.pArgs + 2, &call.resultValue);
@@ -121,7 +115,7 @@ MoaError CallGetAt(ScriptInstance& self, MoaMmCallInfo& call) {
 // argument after the name, the new value is the call's empty result field.
 MoaError CallSetAt(ScriptInstance& self, MoaMmCallInfo& call) {
   const MoaMmValue* name = Argument(call, 1);
-  if (!name || !IsString(self, name)) return kContinueDispatch;
+  if (!IsHostString(self, name)) return kContinueDispatch;
   MoaMmSymbol prop = 0;
   self.utils->ValueToSymbol(name, &prop);
   if (call.nargs < 3) return WriteProperty(self, prop, 0, nullptr, &call.resultValue);

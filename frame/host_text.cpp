@@ -9,13 +9,6 @@ namespace {
 
 const size_t kConversionStopped = static_cast<size_t>(-1);
 
-bool IsString(ScriptInstance& self, const MoaMmValue* value) {
-  if (!value) return false;
-  MoaLong type = 0;
-  self.utils->ValueType(value, &type);
-  return type == kMoaMmValueType_String;
-}
-
 // Hands `use` the bytes of a string value and their count, the NUL after
 // them not counted, inside one string access.
 template <class Use>
@@ -30,10 +23,17 @@ void WithStringBytes(ScriptInstance& self, const MoaMmValue* value, Use use) {
 
 }  // namespace
 
+bool IsHostString(ScriptInstance& self, const MoaMmValue* value) {
+  if (!value) return false;
+  MoaLong type = 0;
+  self.utils->ValueType(value, &type);
+  return type == kMoaMmValueType_String;
+}
+
 HostText ReadHostString(ScriptInstance& self, const MoaMmValue* value, const char* target,
                         Converter& converter) {
   converter.Free();
-  if (!IsString(self, value)) return HostText::kAbsent;
+  if (!IsHostString(self, value)) return HostText::kAbsent;
   converter.SetSource(self.hostEncoding);
   converter.SetTarget(target);
   converter.Open();
@@ -71,7 +71,7 @@ bool ReadEncodingName(ScriptInstance& self, const MoaMmValue* value, char* name,
   name[0] = '\0';
   Converter converter(self.hostEncoding, "char");
   if (!converter.CanConvert()) {
-    if (!IsString(self, value)) return true;
+    if (!IsHostString(self, value)) return true;
     bool fits = true;
     WithStringBytes(self, value, [&](const char* bytes, size_t length) {
       length = strnlen(bytes, length);

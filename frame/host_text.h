@@ -21,6 +21,9 @@ enum class HostText {
   kCut,     // the conversion stopped early: the empty text, not its prefix
 };
 
+// Whether a host value is present and a string.
+bool IsHostString(ScriptInstance& self, const MoaMmValue* value);
+
 // Converts a host string value from the host encoding into `target`; the text
 // is then converter.Output().
 HostText ReadHostString(ScriptInstance& self, const MoaMmValue* value, const char* target,

@@ -1,7 +1,9 @@
 // What a module built on the frame hands it: its identity, its texts, its
 // native object and its member tables, in the order in which the entries of
 // the script object compare member names. The frame itself knows no module;
-// each module defines kModule.
+// each module defines kModule once, at the end of the file of its handlers,
+// with designated initializers: a new member is one row there and one line
+// of the module's interface text.
 #pragma once
 
 #include <cstddef>

@@ -105,15 +105,10 @@ MoaError BaseFilter(ScriptInstance& self, MoaMmCallInfo& call) {
   return kMoaErr_NoErr;
 }
 
-using xtra::Member;
-using xtra::MethodCall;
-using xtra::PropertyRead;
-using xtra::PropertyWrite;
-
 // Names are compared in table order. The spellings are FrameSieveChain's
 // published ones and stay as they are: "interface" in lower case, "Pointer"
 // and "PPointer" capitalised, where File has "Interface" and "pointer".
-const Member<PropertyRead> kReads[] = {
+const xtra::Member<xtra::PropertyRead> kReads[] = {
     {"IID", xtra::ReadIID},
     {"IID_ptr", xtra::ReadIIDPtr},
     {"interface", xtra::ReadInterface},
@@ -126,14 +121,14 @@ const Member<PropertyRead> kReads[] = {
     {"Mixed", ReadMixed},
 };
 
-const Member<PropertyWrite> kWrites[] = {
+const xtra::Member<xtra::PropertyWrite> kWrites[] = {
     {"DirectorCode", xtra::WriteDirectorCode},
     {"Alignment", WriteBySetter<kSetAlignmentName>},
     {"Show", WriteBySetter<kSetShowName>},
     {"Mixed", WriteBySetter<kSetMixedName>},
 };
 
-const Member<MethodCall> kMethods[] = {
+const xtra::Member<xtra::MethodCall> kMethods[] = {
     XTRA_COMMON_METHODS,
     {"IBaseFilter", BaseFilter},
     {"SetAlignment", WithInteger<ApplyAlignment>},
