@@ -8,7 +8,7 @@ need_pkgs=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 for p in g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev \
-         cmake ninja-build googletest xz-utils curl ca-certificates dpkg-dev; do
+         cmake ninja-build googletest xz-utils curl ca-certificates dpkg-dev clang lld; do
   have "$p" || need_pkgs+=("$p")
 done
 # npm may come from another Node.js distribution; Debian's conflicts with it.

@@ -173,10 +173,12 @@ class Element {
   virtual Image* FSC_ELEMENT_CALL Teardown(Image* image) = 0;
 
  protected:
-  Element() {}
+  // Trivial and constexpr, so a static element needs no start-up code: a
+  // module without a C runtime can use one.
+  constexpr Element() = default;
   // Not virtual: a virtual destructor here would take entry 1 (two entries
   // with GCC). Free elements by their own type.
-  ~Element() {}
+  ~Element() = default;
 };
 
 // The integer that a script hands to AppendFilter and RemoveFilter.

@@ -2,122 +2,19 @@
 // both Xtras loaded through the test host, the chain's filter handed to the
 // system's graph manager by IBaseFilter(), elements appended by their
 // Pointer, frames from a test source to a test sink.
-#include <dshow.h>
-
 #include <atomic>
 #include <functional>
 #include <random>
 #include <thread>
 
-#include "../frame/xtra_fixture.h"
-#include "frame_patterns.h"
-#include "stand_in.h"
-#include "test_graph.h"
-#include "test_sink.h"
-#include "test_source.h"
-#include "video_types.h"
+#include "chain_in_graph.h"
 
-using Microsoft::WRL::ComPtr;
 using namespace testhost;
 
 namespace {
 
-constexpr REFERENCE_TIME kFrameTime = 333333;  // the test source's frame time
-constexpr long kPatienceMs = 60000;            // only bounds a hang
-constexpr int kWidth = 32, kHeight = 24;       // rows need no padding in either format
-
-using Bytes = std::vector<BYTE>;
-
-Bytes Inverted(Bytes frame) {
-  for (BYTE& b : frame) b = static_cast<BYTE>(~b);
-  return frame;
-}
-Bytes Thresholded(Bytes frame, int level) {
-  for (BYTE& b : frame) b = b > level ? 255 : 0;
-  return frame;
-}
-// Sum of differences between horizontal neighbours of one channel.
-long long Roughness(const Bytes& frame, int bytesPerPixel) {
-  long long sum = 0;
-  for (size_t i = bytesPerPixel; i < frame.size(); ++i)
-    if ((i / bytesPerPixel) % kWidth != 0) sum += std::abs(frame[i] - frame[i - bytesPerPixel]);
-  return sum;
-}
-bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel) {
-  for (size_t p = 0; p + bytesPerPixel <= frame.size(); p += bytesPerPixel)
-    if (frame[p] != frame[p + 1] || frame[p] != frame[p + 2]) return false;
-  return true;
-}
-
-class ImageFilterInChain : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    fscModule = std::make_unique<XtraModule>(host, XtraPath(L"FrameSieveChain.x32"));
-    elementModule = std::make_unique<XtraModule>(host, XtraPath(L"ImageFilter.x32"));
-    ASSERT_TRUE(fscModule->Loaded() && elementModule->Loaded());
-    fsc = std::make_unique<ScriptObject>(host, fscModule->New());
-    fsc->Set("Alignment", BytesPerPixel());
-    handed = std::make_unique<Answer>(fsc->Call("IBaseFilter"));
-    ASSERT_EQ(handed->value.Type(), kObject);
-    IBaseFilter* filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
-
-    type = MakeRgbType(BytesPerPixel(), kWidth, kHeight);
-    source = TestSource::Make(type, PatternFrames(3));
-    sink = TestSink::Make();
-    ASSERT_EQ(graph.Add(source.Get(), L"source"), S_OK);
-    ASSERT_EQ(graph.Add(filter, L"FrameSieveChain"), S_OK);
-    ASSERT_EQ(graph.Add(sink.Get(), L"sink"), S_OK);
-    ASSERT_EQ(graph.Connect(source.Get(), filter), S_OK);
-    ASSERT_EQ(graph.Connect(filter, sink.Get()), S_OK);
-  }
-  void TearDown() override {
-    handed.reset();
-    fsc.reset();
-    graph.Release();  // the filter goes, and gives its elements Teardown
-    source.Reset();
-    sink.Reset();
-    EXPECT_EQ(fscModule->canUnloadNow(), 0);
-    elements.clear();
-  }
-  int BytesPerPixel() const { return GetParam(); }
-
-  // A new ImageFilter object of that kind, appended to the chain by Pointer.
-  ScriptObject& AppendElement(const char* kind) {
-    elements.push_back(std::make_unique<ScriptObject>(host, elementModule->New()));
-    ScriptObject& element = *elements.back();
-    element.Set("Kind", kind);
-    fsc->Call("AppendFilter", {static_cast<int>(element.Get("Pointer").value.Int())});
-    return element;
-  }
-
-  // Runs `count` frames to the end of the stream and gives what the sink got.
-  std::vector<ReceivedFrame> RunFrames(int count) {
-    sink->ClearFrames();
-    EXPECT_EQ(graph.Run(), S_OK);
-    source->StartFrames(count, true);
-    long event = 0;
-    EXPECT_EQ(graph.WaitForCompletion(kPatienceMs, &event), S_OK);
-    EXPECT_EQ(source->WaitFrames(), S_OK);
-    EXPECT_EQ(graph.Stop(), S_OK);
-    return sink->Frames();
-  }
-  Bytes SourceFrame(const ReceivedFrame& frame) const {
-    return PatternFrame(static_cast<int>(frame.start / kFrameTime), FrameBytes(type), 3);
-  }
-
-  TestHost host;
-  StandInClass filterClass{host, CLSID_BaseFilterXtra, "IBaseFilter", true};
-  std::unique_ptr<XtraModule> fscModule, elementModule;
-  std::unique_ptr<ScriptObject> fsc;
-  std::unique_ptr<Answer> handed;
-  std::vector<std::unique_ptr<ScriptObject>> elements;
-  CMediaType type;
-  TestGraph graph;
-  ComPtr<TestSource> source;
-  ComPtr<TestSink> sink;
-};
-INSTANTIATE_TEST_SUITE_P(Formats, ImageFilterInChain, ::testing::Values(3, 4),
-                         [](const auto& info) { return info.param == 3 ? "Rgb24" : "Rgb32"; });
+class ImageFilterInChain : public ChainInEachFormat {};
+FOR_EACH_FORMAT(ImageFilterInChain);
 
 TEST_P(ImageFilterInChain, EachKindWorksOnTheFramePixels) {
   const int bpp = BytesPerPixel();
@@ -212,8 +109,7 @@ TEST_P(ImageFilterInChain, SettingsChangedFromAnotherThreadWhileThousandsOfFrame
   constexpr int kFrames = 3000;
   const int levels[] = {64, 128, 192};
   ScriptObject& element = AppendElement("invert");
-  ASSERT_EQ(graph.Run(), S_OK);
-  source->StartFrames(kFrames, true);
+  StartFrames(kFrames);
 
   std::atomic<int> changes{0};
   std::thread script([&] {
@@ -226,13 +122,8 @@ TEST_P(ImageFilterInChain, SettingsChangedFromAnotherThreadWhileThousandsOfFrame
       ++changes;
     }
   });
-  long event = 0;
-  EXPECT_EQ(graph.WaitForCompletion(kPatienceMs, &event), S_OK);
+  std::vector<ReceivedFrame> frames = FinishFrames();
   script.join();
-  EXPECT_EQ(source->WaitFrames(), S_OK);
-  EXPECT_EQ(graph.Stop(), S_OK);
-
-  std::vector<ReceivedFrame> frames = sink->Frames();
   ASSERT_EQ(frames.size(), size_t(kFrames));
   EXPECT_GT(changes.load(), 10);
   int torn = 0;
@@ -249,22 +140,14 @@ TEST_P(ImageFilterInChain, SettingsChangedFromAnotherThreadWhileThousandsOfFrame
 TEST_P(ImageFilterInChain, ScriptObjectReleasedWhileItsElementRunsInAChain) {
   constexpr int kFrames = 600;
   AppendElement("invert");
-  ASSERT_EQ(graph.Run(), S_OK);
-  source->StartFrames(kFrames, true);
+  StartFrames(kFrames);
   ASSERT_TRUE(sink->WaitForFrames(kFrames / 4, kPatienceMs));
   elements.clear();  // the movie lets go of its ImageFilter object
   EXPECT_EQ(elementModule->canUnloadNow(), kMoaErr_ObjectsAlive)
       << "the chain may still call the element";
-  long event = 0;
-  EXPECT_EQ(graph.WaitForCompletion(kPatienceMs, &event), S_OK);
-  EXPECT_EQ(source->WaitFrames(), S_OK);
-  EXPECT_EQ(graph.Stop(), S_OK);
-
   // Inverted until the release, passed through after it, never again inverted.
-  std::vector<ReceivedFrame> frames = sink->Frames();
+  std::vector<ReceivedFrame> frames = FinishFrames();
   ASSERT_EQ(frames.size(), size_t(kFrames));
-  std::sort(frames.begin(), frames.end(),
-            [](const ReceivedFrame& x, const ReceivedFrame& y) { return x.start < y.start; });
   bool passing = false;
   int inverted = 0, passed = 0;
   for (const ReceivedFrame& frame : frames) {
@@ -274,16 +157,14 @@ TEST_P(ImageFilterInChain, ScriptObjectReleasedWhileItsElementRunsInAChain) {
       continue;
     }
     passing = true;
-    EXPECT_EQ(frame.data, in) << "frame " << frame.start / kFrameTime;
+    EXPECT_EQ(frame.data, in) << "frame at " << frame.start;
     ++passed;
   }
   EXPECT_GE(inverted, kFrames / 4);
   EXPECT_GT(passed, 0);
 
   // The filter's destruction still calls the element's Teardown.
-  graph.Release();
-  handed.reset();
-  fsc.reset();
+  DestroyFilter();
   EXPECT_EQ(fscModule->canUnloadNow(), 0);
   EXPECT_EQ(elementModule->canUnloadNow(), kMoaErr_ObjectsAlive);
 }
