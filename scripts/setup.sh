@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs on a Debian 12 machine: the i686 mingw-w64
-# cross compiler, Wine (32-bit), CMake/Ninja, GoogleTest sources, and the
-# deb-src entry for OpenCV's source package. Does nothing that is already done.
+# cross compiler, Wine (32-bit), CMake/Ninja, GoogleTest sources, clang and
+# lld (the SDK example's build in the MSVC ABI), and the deb-src entry for
+# OpenCV's source package. Does nothing that is already done.
 set -euo pipefail
 
 need_pkgs=()
