@@ -7,6 +7,8 @@
 #include <random>
 #include <thread>
 
+#include <opencv2/imgproc/imgproc_c.h>
+
 #include "chain_in_graph.h"
 
 using namespace testhost;
@@ -103,21 +105,38 @@ TEST_P(ImageFilterInChain, ElementsThreadTheirResultsInChainOrder) {
   }
 }
 
+// The image library's own blur of a frame, as the element makes it.
+Bytes Blurred(Bytes frame, int bytesPerPixel, int radius) {
+  IplImage* image = cvCreateImageHeader(cvSize(kWidth, kHeight), IPL_DEPTH_8U, bytesPerPixel);
+  IplImage* blurred = cvCreateImage(cvSize(kWidth, kHeight), IPL_DEPTH_8U, bytesPerPixel);
+  cvSetData(image, frame.data(), kWidth * bytesPerPixel);
+  cvSmooth(image, blurred, CV_GAUSSIAN, 2 * radius + 1, 2 * radius + 1);
+  cvCopy(blurred, image);
+  cvReleaseImage(&blurred);
+  cvReleaseImageHeader(&image);
+  return frame;
+}
+
 // Frames are checked against every result that one consistent set of
-// settings can give: anything else was made with a torn set.
+// settings can give: anything else was made with a torn set. The kinds
+// also make and remake the element's own images while the settings change.
 TEST_P(ImageFilterInChain, SettingsChangedFromAnotherThreadWhileThousandsOfFramesStream) {
   constexpr int kFrames = 3000;
   const int levels[] = {64, 128, 192};
+  const int radii[] = {1, 3};
   ScriptObject& element = AppendElement("invert");
   StartFrames(kFrames);
 
   std::atomic<int> changes{0};
   std::thread script([&] {
     std::mt19937 random(16);
-    const char* kinds[] = {"invert", "threshold", "nothing", "grey", "threshold"};
+    const char* kinds[] = {"invert", "threshold", "nothing", "grey", "blur", "edges"};
     while (!sink->WaitForFrames(kFrames, 0)) {
-      element.Set("Kind", kinds[random() % 5]);
+      element.Set("Kind", kinds[random() % 6]);
       element.Set("Level", levels[random() % 3]);
+      element.Set("Radius", radii[random() % 2]);
+      element.Set("Low", static_cast<int>(random() % 200));
+      element.Set("High", static_cast<int>(random() % 400));
       element.Get("Kind");
       ++changes;
     }
@@ -129,9 +148,12 @@ TEST_P(ImageFilterInChain, SettingsChangedFromAnotherThreadWhileThousandsOfFrame
   int torn = 0;
   for (const ReceivedFrame& frame : frames) {
     const Bytes in = SourceFrame(frame);
+    // grey and edges are drawn into every colour channel alike.
     bool consistent = frame.data == in || frame.data == Inverted(in) ||
                       ColoursAreGrey(frame.data, BytesPerPixel());
     for (int level : levels) consistent = consistent || frame.data == Thresholded(in, level);
+    for (int radius : radii)
+      consistent = consistent || frame.data == Blurred(in, BytesPerPixel(), radius);
     torn += !consistent;
   }
   EXPECT_EQ(torn, 0);
