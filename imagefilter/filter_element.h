@@ -11,9 +11,10 @@
 // script object goes and its address was never handed out (Pointer and
 // PPointer never read), no chain can hold it and it is freed at once.
 // Otherwise it stays at its address as a pass-through, since a chain may
-// still call it; it gives up its images at its next call and is freed when
-// the module unloads. Every element alive counts as a module object, so
-// DllCanUnloadNow reports objects alive while a chain might still call one.
+// still call it; it gives up its images at its next call (or Teardown) and
+// is freed when the module unloads. Every element alive counts as a module
+// object, so DllCanUnloadNow reports objects alive while a chain might still
+// call one.
 #pragma once
 
 #include <windows.h>
