@@ -160,7 +160,7 @@ TEST_P(ImageFilterInChain, SettingsChangedFromAnotherThreadWhileThousandsOfFrame
 }
 
 TEST_P(ImageFilterInChain, ScriptObjectReleasedWhileItsElementRunsInAChain) {
-  constexpr int kFrames = 600;
+  constexpr int kFrames = 2000;
   AppendElement("invert");
   StartFrames(kFrames);
   ASSERT_TRUE(sink->WaitForFrames(kFrames / 4, kPatienceMs));
