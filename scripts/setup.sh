@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the build needs on a Debian 12 machine: the i686 mingw-w64
-# cross compiler, Wine (32-bit), CMake/Ninja, GoogleTest sources, and the
-# deb-src entry for OpenCV's source package. Does nothing that is already done.
+# cross compiler, Wine (32-bit), CMake/Ninja, GoogleTest sources, clang and
+# lld (the SDK example's build in the MSVC ABI), and the deb-src entry for
+# OpenCV's source package. Does nothing that is already done.
 set -euo pipefail
 
 need_pkgs=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 for p in g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev \
-         cmake ninja-build googletest xz-utils curl ca-certificates dpkg-dev; do
+         cmake ninja-build googletest xz-utils curl ca-certificates dpkg-dev clang lld; do
   have "$p" || need_pkgs+=("$p")
 done
 # npm may come from another Node.js distribution; Debian's conflicts with it.

@@ -1,0 +1,112 @@
+#include "filter_element.h"
+
+#include <cstddef>
+#include <new>
+
+#include "module_objects.h"
+
+namespace imagefilter_xtra {
+namespace {
+
+static_assert(sizeof(fsc::Image) == sizeof(IplImage), "fsc::Image is IplImage");
+static_assert(offsetof(fsc::Image, imageData) == offsetof(IplImage, imageData), "IplImage layout");
+static_assert(offsetof(fsc::Image, widthStep) == offsetof(IplImage, widthStep), "IplImage layout");
+static_assert(offsetof(fsc::Image, imageDataOrigin) == offsetof(IplImage, imageDataOrigin),
+              "IplImage layout");
+
+IplImage* AsIpl(fsc::Image* image) { return reinterpret_cast<IplImage*>(image); }
+fsc::Image* AsImage(IplImage* image) { return reinterpret_cast<fsc::Image*>(image); }
+
+// The elements that outlived their script objects, freed with the module.
+// Only script threads add to the list; the module's unloading empties it.
+class LeftBehindList {
+ public:
+  LeftBehindList() { InitializeCriticalSection(&lock_); }
+  ~LeftBehindList() {
+    FilterElement::FreeLeftBehind();
+    DeleteCriticalSection(&lock_);
+  }
+  CRITICAL_SECTION lock_;
+  FilterElement* first = nullptr;
+};
+LeftBehindList g_leftBehind;
+
+}  // namespace
+
+FilterElement* FilterElement::Make() { return new (std::nothrow) FilterElement(); }
+
+FilterElement::FilterElement() {
+  InitializeCriticalSection(&lock_);
+  xtra::ModuleObjectCreated();
+}
+
+FilterElement::~FilterElement() {
+  DeleteCriticalSection(&lock_);
+  xtra::ModuleObjectDestroyed();
+}
+
+FilterSettings FilterElement::Settings() const {
+  EnterCriticalSection(&lock_);
+  FilterSettings copy = settings_;
+  LeaveCriticalSection(&lock_);
+  return copy;
+}
+
+void FilterElement::NoteAddressHandedOut() {
+  EnterCriticalSection(&lock_);
+  addressHandedOut_ = true;
+  LeaveCriticalSection(&lock_);
+}
+
+void FilterElement::LetGo() {
+  EnterCriticalSection(&lock_);
+  const bool mayBeInAChain = addressHandedOut_;
+  leftBehind_ = true;
+  LeaveCriticalSection(&lock_);
+  if (!mayBeInAChain) {
+    delete this;
+    return;
+  }
+  EnterCriticalSection(&g_leftBehind.lock_);
+  nextLeftBehind_ = g_leftBehind.first;
+  g_leftBehind.first = this;
+  LeaveCriticalSection(&g_leftBehind.lock_);
+}
+
+void FilterElement::FreeLeftBehind() {
+  EnterCriticalSection(&g_leftBehind.lock_);
+  FilterElement* element = g_leftBehind.first;
+  g_leftBehind.first = nullptr;
+  LeaveCriticalSection(&g_leftBehind.lock_);
+  while (element) {
+    FilterElement* next = element->nextLeftBehind_;
+    delete element;
+    element = next;
+  }
+}
+
+fsc::Image* FilterElement::Work(fsc::Image* image) noexcept {
+  if (image == nullptr) return image;
+  EnterCriticalSection(&lock_);
+  const FilterSettings settings = settings_;
+  const bool leftBehind = leftBehind_;
+  LeaveCriticalSection(&lock_);
+  // The chain has finished with the previous result by now.
+  if (leftBehind) {
+    work_.Release();
+    return image;
+  }
+  try {
+    return AsImage(work_.Run(settings, AsIpl(image)));
+  } catch (...) {
+    return image;
+  }
+}
+
+// Only the geometry may be read here; the last frame's buffer may be gone.
+fsc::Image* FilterElement::Teardown(fsc::Image* image) {
+  work_.Release();
+  return image;
+}
+
+}  // namespace imagefilter_xtra

@@ -1,0 +1,82 @@
+#include "image_work.h"
+
+#include <opencv2/imgproc/imgproc_c.h>
+
+namespace imagefilter_xtra {
+namespace {
+
+constexpr int kSobelAperture = 3;
+
+bool Supported(const IplImage& image) {
+  return image.depth == IPL_DEPTH_8U &&
+         (image.nChannels == 1 || image.nChannels == 3 || image.nChannels == 4);
+}
+
+// `slot` holding an image of that size and channel count, made anew if needed.
+IplImage* Fit(IplImage*& slot, CvSize size, int channels) {
+  if (slot && slot->width == size.width && slot->height == size.height &&
+      slot->nChannels == channels)
+    return slot;
+  if (slot) cvReleaseImage(&slot);
+  slot = cvCreateImage(size, IPL_DEPTH_8U, channels);
+  return slot;
+}
+
+}  // namespace
+
+IplImage* ImageWork::Run(const FilterSettings& settings, IplImage* image) {
+  if (!Supported(*image)) return image;
+  switch (settings.kind) {
+    case FilterKind::Invert:
+      cvNot(image, image);
+      return image;
+    case FilterKind::Threshold:
+      cvThreshold(image, image, settings.level, 255, CV_THRESH_BINARY);
+      return image;
+    case FilterKind::Blur:
+      Blur(settings.radius, image);
+      return image;
+    case FilterKind::Grey:
+      return Grey(image);
+    case FilterKind::Edges:
+      return Edges(settings.low, settings.high, image);
+    case FilterKind::Nothing:
+      break;
+  }
+  return image;
+}
+
+void ImageWork::Blur(int radius, IplImage* image) {
+  IplImage* blurred = Fit(scratch_, cvGetSize(image), image->nChannels);
+  const int size = 2 * radius + 1;
+  cvSmooth(image, blurred, CV_GAUSSIAN, size, size);
+  cvCopy(blurred, image);
+}
+
+// The image's picture in grey, in grey_. Row 0 of it lies where row 0 of the
+// image lies.
+IplImage* ImageWork::Grey(IplImage* image) {
+  IplImage* grey = Fit(grey_, cvGetSize(image), 1);
+  if (image->nChannels == 1) {
+    if (image != grey) cvCopy(image, grey);
+  } else {
+    cvCvtColor(image, grey, image->nChannels == 3 ? CV_BGR2GRAY : CV_BGRA2GRAY);
+  }
+  grey->origin = image->origin;
+  return grey;
+}
+
+IplImage* ImageWork::Edges(int low, int high, IplImage* image) {
+  IplImage* grey = Grey(image);
+  IplImage* edges = Fit(edges_, cvGetSize(image), 1);
+  cvCanny(grey, edges, low, high, kSobelAperture);
+  edges->origin = image->origin;
+  return edges;
+}
+
+void ImageWork::Release() noexcept {
+  for (IplImage** slot : {&grey_, &edges_, &scratch_})
+    if (*slot) cvReleaseImage(slot);
+}
+
+}  // namespace imagefilter_xtra

@@ -1,0 +1,138 @@
+// The ImageFilter Xtra: a script object whose native object is an element of
+// FrameSieveChain's chain, with the members that choose what the element
+// does. Its handlers first, then its member tables and kModule.
+#include <cstring>
+
+#include "common_members.h"
+#include "converter.h"
+#include "filter_element.h"
+#include "imagefilter_interface_text.h"
+#include "moa_errors.h"
+#include "moa_ids.h"
+#include "moa_utils.h"
+#include "module.h"
+
+using xtra::ScriptInstance;
+
+namespace imagefilter_xtra {
+namespace {
+
+FilterElement& Element(ScriptInstance& self) { return *static_cast<FilterElement*>(self.native); }
+
+void* MakeElement() { return static_cast<fsc::Element*>(FilterElement::Make()); }
+void LetElementGo(void* native) {
+  static_cast<FilterElement*>(static_cast<fsc::Element*>(native))->LetGo();
+}
+
+MoaLong ValueType(ScriptInstance& self, const MoaMmValue* value) {
+  MoaLong type = 0;
+  self.utils->ValueType(value, &type);
+  return type;
+}
+
+// The address handed out may be appended to a chain from now on.
+MoaError ReadPointer(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* indexValues,
+                     MoaMmValue* result) {
+  Element(self).NoteAddressHandedOut();
+  return xtra::ReadPointer(self, indexCount, indexValues, result);
+}
+MoaError ReadPPointer(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* indexValues,
+                      MoaMmValue* result) {
+  Element(self).NoteAddressHandedOut();
+  return xtra::ReadPPointer(self, indexCount, indexValues, result);
+}
+
+MoaError ReadKind(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
+  const char* name = KindName(Element(self).Settings().kind);
+  xtra::Converter converter("char", self.hostEncoding);
+  converter.Open();
+  converter.Convert(strlen(name) + 1, name);
+  self.utils->StringToValue(converter.Output(), result);
+  return kMoaErr_NoErr;
+}
+
+// A string naming a kind changes the kind; anything else leaves it.
+MoaError WriteKind(ScriptInstance& self, MoaLong, const MoaMmValue*, const MoaMmValue* newValue) {
+  if (ValueType(self, newValue) != kMoaMmValueType_String) return kMoaErr_NoErr;
+  xtra::Converter converter(self.hostEncoding, "char");
+  converter.Open();
+  MoaLong length = 0;
+  const char* bytes = nullptr;
+  self.utils->StringLength(newValue, &length);
+  self.utils->StringBytes(newValue, &bytes);
+  if (bytes && length >= 0) converter.Convert(static_cast<size_t>(length) + 1, bytes);
+  self.utils->EndStringAccess(newValue);
+  FilterKind kind;
+  if (KindNamed(converter.Output(), &kind))
+    Element(self).ChangeSettings([kind](FilterSettings& s) { s.kind = kind; });
+  return kMoaErr_NoErr;
+}
+
+template <int FilterSettings::*Field>
+MoaError ReadParameter(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
+  self.utils->IntegerToValue(Element(self).Settings().*Field, result);
+  return kMoaErr_NoErr;
+}
+
+// An integer is kept within the parameter's range; anything else leaves it.
+template <int FilterSettings::*Field, const ParameterRange& Range>
+MoaError WriteParameter(ScriptInstance& self, MoaLong, const MoaMmValue*,
+                        const MoaMmValue* newValue) {
+  if (ValueType(self, newValue) != kMoaMmValueType_Integer) return kMoaErr_NoErr;
+  MoaLong value = 0;
+  self.utils->ValueToInteger(newValue, &value);
+  const int kept = Range.Clamp(static_cast<int>(value));
+  Element(self).ChangeSettings([kept](FilterSettings& s) { s.*Field = kept; });
+  return kMoaErr_NoErr;
+}
+
+const xtra::Member<xtra::PropertyRead> kReads[] = {
+    {"IID", xtra::ReadIID},
+    {"IID_ptr", xtra::ReadIIDPtr},
+    {"Interface", xtra::ReadInterface},
+    {"DirectorCode", xtra::ReadDirectorCode},
+    {"Pointer", ReadPointer},
+    {"PPointer", ReadPPointer},
+    {"Kind", ReadKind},
+    {"Level", ReadParameter<&FilterSettings::level>},
+    {"Radius", ReadParameter<&FilterSettings::radius>},
+    {"Low", ReadParameter<&FilterSettings::low>},
+    {"High", ReadParameter<&FilterSettings::high>},
+};
+
+const xtra::Member<xtra::PropertyWrite> kWrites[] = {
+    {"DirectorCode", xtra::WriteDirectorCodeBySetter},
+    {"Kind", WriteKind},
+    {"Level", WriteParameter<&FilterSettings::level, kLevelRange>},
+    {"Radius", WriteParameter<&FilterSettings::radius, kRadiusRange>},
+    {"Low", WriteParameter<&FilterSettings::low, kLowRange>},
+    {"High", WriteParameter<&FilterSettings::high, kHighRange>},
+};
+
+const xtra::Member<xtra::MethodCall> kMethods[] = {
+    XTRA_COMMON_METHODS,
+};
+
+}  // namespace
+}  // namespace imagefilter_xtra
+
+namespace xtra {
+
+const Module kModule = {
+    .name = "ImageFilter",
+    .registrationClassId =
+        MOA_ID(0x8CED2E02, 0x8D63, 0x45FC, 0xA5, 0xEC, 0x69, 0xDF, 0xC5, 0x7A, 0x57, 0xAD),
+    .scriptClassId =
+        MOA_ID(0xC2F925E7, 0x0B67, 0x4D72, 0x89, 0xFB, 0x40, 0x64, 0x36, 0xCE, 0x89, 0x7D),
+    .messageTable = "xtra ImageFilter\nnew object me\n",
+    .printFormat = "< ImageFilter %d>",
+    .interfaceText = imagefilter_xtra::kInterfaceText,
+    .interfaceTextBytes = sizeof(imagefilter_xtra::kInterfaceText),
+    .makeNative = imagefilter_xtra::MakeElement,
+    .releaseNative = imagefilter_xtra::LetElementGo,
+    .reads = Table(imagefilter_xtra::kReads),
+    .writes = Table(imagefilter_xtra::kWrites),
+    .methods = Table(imagefilter_xtra::kMethods),
+};
+
+}  // namespace xtra

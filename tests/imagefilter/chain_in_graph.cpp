@@ -1,0 +1,113 @@
+#include "chain_in_graph.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "frame_patterns.h"
+#include "moa_ids.h"
+#include "video_types.h"
+
+using namespace testhost;
+
+namespace {
+constexpr REFERENCE_TIME kFrameTime = 333333;  // the test source's frame time
+constexpr int kSeed = 3;
+}  // namespace
+
+ChainWithFsc::~ChainWithFsc() {
+  DestroyFilter();  // the filter gives its elements Teardown
+  if (fscModule) {
+    EXPECT_EQ(fscModule->canUnloadNow(), 0);
+  }
+  elements.clear();
+}
+
+void ChainWithFsc::Build(int bytesPerPixel) {
+  fscModule = std::make_unique<XtraModule>(host, XtraPath(L"FrameSieveChain.x32"));
+  elementModule = std::make_unique<XtraModule>(host, XtraPath(L"ImageFilter.x32"));
+  ASSERT_TRUE(fscModule->Loaded() && elementModule->Loaded());
+  fsc = std::make_unique<ScriptObject>(host, fscModule->New());
+  fsc->Set("Alignment", bytesPerPixel);
+  handed = std::make_unique<Answer>(fsc->Call("IBaseFilter"));
+  ASSERT_EQ(handed->value.Type(), kObject);
+  IBaseFilter* filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
+
+  type = MakeRgbType(bytesPerPixel, kWidth, kHeight);
+  source = TestSource::Make(type, PatternFrames(kSeed));
+  sink = TestSink::Make();
+  ASSERT_EQ(graph.Add(source.Get(), L"source"), S_OK);
+  ASSERT_EQ(graph.Add(filter, L"FrameSieveChain"), S_OK);
+  ASSERT_EQ(graph.Add(sink.Get(), L"sink"), S_OK);
+  ASSERT_EQ(graph.Connect(source.Get(), filter), S_OK);
+  ASSERT_EQ(graph.Connect(filter, sink.Get()), S_OK);
+}
+
+ScriptObject& ChainWithFsc::AppendElement(const char* kind) {
+  elements.push_back(std::make_unique<ScriptObject>(host, elementModule->New()));
+  ScriptObject& element = *elements.back();
+  element.Set("Kind", kind);
+  Append(element.Get("Pointer").value.Int());
+  return element;
+}
+
+void ChainWithFsc::Append(long address) {
+  EXPECT_EQ(fsc->Call("AppendFilter", {static_cast<int>(address)}).status, 0);
+}
+
+void ChainWithFsc::StartFrames(int count) {
+  sink->ClearFrames();
+  EXPECT_EQ(graph.Run(), S_OK);
+  source->StartFrames(count, true);
+}
+
+std::vector<ReceivedFrame> ChainWithFsc::FinishFrames() {
+  long event = 0;
+  EXPECT_EQ(graph.WaitForCompletion(kPatienceMs, &event), S_OK);
+  EXPECT_EQ(source->WaitFrames(), S_OK);
+  EXPECT_EQ(graph.Stop(), S_OK);
+  std::vector<ReceivedFrame> frames = sink->Frames();
+  std::stable_sort(frames.begin(), frames.end(),
+                   [](const ReceivedFrame& x, const ReceivedFrame& y) { return x.start < y.start; });
+  return frames;
+}
+
+std::vector<ReceivedFrame> ChainWithFsc::RunFrames(int count) {
+  StartFrames(count);
+  return FinishFrames();
+}
+
+Bytes ChainWithFsc::SourceFrame(const ReceivedFrame& frame) const {
+  return PatternFrame(static_cast<int>(frame.start / kFrameTime), FrameBytes(type), kSeed);
+}
+
+void ChainWithFsc::DestroyFilter() {
+  if (graph.Builder()) graph.Stop();
+  graph.Release();
+  source.Reset();
+  sink.Reset();
+  handed.reset();
+  fsc.reset();
+}
+
+Bytes Inverted(Bytes frame) {
+  for (BYTE& b : frame) b = static_cast<BYTE>(~b);
+  return frame;
+}
+
+Bytes Thresholded(Bytes frame, int level) {
+  for (BYTE& b : frame) b = b > level ? 255 : 0;
+  return frame;
+}
+
+long long Roughness(const Bytes& frame, int bytesPerPixel) {
+  long long sum = 0;
+  for (size_t i = bytesPerPixel; i < frame.size(); ++i)
+    if ((i / bytesPerPixel) % kWidth != 0) sum += std::abs(frame[i] - frame[i - bytesPerPixel]);
+  return sum;
+}
+
+bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel) {
+  for (size_t p = 0; p + bytesPerPixel <= frame.size(); p += bytesPerPixel)
+    if (frame[p] != frame[p + 1] || frame[p] != frame[p + 2]) return false;
+  return true;
+}

@@ -1,0 +1,76 @@
+// A movie's chain in a real graph: FrameSieveChain.x32 and ImageFilter.x32
+// loaded through the test host, the chain's filter handed to the system's
+// graph manager by IBaseFilter() between a test source and a test sink, and
+// elements appended by the address a script hands to AppendFilter.
+#pragma once
+
+#include <windows.h>
+#include <dshow.h>
+#include <wrl/client.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "script_object.h"
+#include "stand_in.h"
+#include "test_graph.h"
+#include "test_sink.h"
+#include "test_source.h"
+#include "xtra_module.h"
+
+using Bytes = std::vector<BYTE>;
+
+constexpr long kPatienceMs = 60000;       // only bounds a hang
+constexpr int kWidth = 32, kHeight = 24;  // rows need no padding in either format
+
+class ChainWithFsc : public ::testing::Test {
+ protected:
+  ~ChainWithFsc() override;
+  // The graph for RGB frames of that many bytes per pixel, Alignment to match.
+  void Build(int bytesPerPixel);
+
+  // A new ImageFilter object of that kind, appended to the chain by Pointer.
+  testhost::ScriptObject& AppendElement(const char* kind);
+  void Append(long address);
+
+  // Runs `count` frames to the end of the stream and gives what the sink got.
+  std::vector<ReceivedFrame> RunFrames(int count);
+  // Starts `count` frames and returns while they stream.
+  void StartFrames(int count);
+  // Waits for the end of a stream begun by StartFrames; the frames in order.
+  std::vector<ReceivedFrame> FinishFrames();
+  // What the source filled a received frame with.
+  Bytes SourceFrame(const ReceivedFrame& frame) const;
+  // Lets the graph go, which destroys the filter, and the FrameSieveChain object.
+  void DestroyFilter();
+
+  testhost::TestHost host;
+  testhost::StandInClass filterClass{host, CLSID_BaseFilterXtra, "IBaseFilter", true};
+  std::unique_ptr<testhost::XtraModule> fscModule, elementModule;
+  std::unique_ptr<testhost::ScriptObject> fsc;
+  std::unique_ptr<testhost::Answer> handed;
+  std::vector<std::unique_ptr<testhost::ScriptObject>> elements;
+  CMediaType type;
+  TestGraph graph;
+  Microsoft::WRL::ComPtr<TestSource> source;
+  Microsoft::WRL::ComPtr<TestSink> sink;
+};
+
+// RGB24 and RGB32 frames.
+class ChainInEachFormat : public ChainWithFsc, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override { Build(GetParam()); }
+  int BytesPerPixel() const { return GetParam(); }
+};
+#define FOR_EACH_FORMAT(suite)                                    \
+  INSTANTIATE_TEST_SUITE_P(Formats, suite, ::testing::Values(3, 4), \
+                           [](const auto& info) { return info.param == 3 ? "Rgb24" : "Rgb32"; })
+
+Bytes Inverted(Bytes frame);
+Bytes Thresholded(Bytes frame, int level);
+// Sum of differences between horizontal neighbours of one channel.
+long long Roughness(const Bytes& frame, int bytesPerPixel);
+// Whether every pixel's blue, green and red are equal.
+bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel);
