@@ -5,6 +5,7 @@
 
 #include "common_members.h"
 #include "converter.h"
+#include "host_text.h"
 #include "filter_element.h"
 #include "imagefilter_interface_text.h"
 #include "moa_errors.h"
@@ -17,11 +18,13 @@ using xtra::ScriptInstance;
 namespace imagefilter_xtra {
 namespace {
 
-FilterElement& Element(ScriptInstance& self) { return *static_cast<FilterElement*>(self.native); }
+// The element, or null when it could not be made: then every member answers
+// without touching it (reads give 0 or "", writes change nothing).
+FilterElement* Element(ScriptInstance& self) { return static_cast<FilterElement*>(self.native); }
 
 void* MakeElement() { return static_cast<fsc::Element*>(FilterElement::Make()); }
 void LetElementGo(void* native) {
-  static_cast<FilterElement*>(static_cast<fsc::Element*>(native))->LetGo();
+  if (native) static_cast<FilterElement*>(static_cast<fsc::Element*>(native))->LetGo();
 }
 
 MoaLong ValueType(ScriptInstance& self, const MoaMmValue* value) {
@@ -33,44 +36,37 @@ MoaLong ValueType(ScriptInstance& self, const MoaMmValue* value) {
 // The address handed out may be appended to a chain from now on.
 MoaError ReadPointer(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* indexValues,
                      MoaMmValue* result) {
-  Element(self).NoteAddressHandedOut();
+  if (FilterElement* element = Element(self)) element->NoteAddressHandedOut();
   return xtra::ReadPointer(self, indexCount, indexValues, result);
 }
 MoaError ReadPPointer(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* indexValues,
                       MoaMmValue* result) {
-  Element(self).NoteAddressHandedOut();
+  if (FilterElement* element = Element(self)) element->NoteAddressHandedOut();
   return xtra::ReadPPointer(self, indexCount, indexValues, result);
 }
 
 MoaError ReadKind(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
-  const char* name = KindName(Element(self).Settings().kind);
-  xtra::Converter converter("char", self.hostEncoding);
-  converter.Open();
-  converter.Convert(strlen(name) + 1, name);
-  self.utils->StringToValue(converter.Output(), result);
+  const FilterElement* element = Element(self);
+  const char* name = element ? KindName(element->Settings().kind) : "";
+  xtra::MakeHostString(self, "char", name, strlen(name) + 1, result);
   return kMoaErr_NoErr;
 }
 
 // A string naming a kind changes the kind; anything else leaves it.
 MoaError WriteKind(ScriptInstance& self, MoaLong, const MoaMmValue*, const MoaMmValue* newValue) {
-  if (ValueType(self, newValue) != kMoaMmValueType_String) return kMoaErr_NoErr;
-  xtra::Converter converter(self.hostEncoding, "char");
-  converter.Open();
-  MoaLong length = 0;
-  const char* bytes = nullptr;
-  self.utils->StringLength(newValue, &length);
-  self.utils->StringBytes(newValue, &bytes);
-  if (bytes && length >= 0) converter.Convert(static_cast<size_t>(length) + 1, bytes);
-  self.utils->EndStringAccess(newValue);
+  FilterElement* element = Element(self);
+  xtra::Converter converter;
   FilterKind kind;
-  if (KindNamed(converter.Output(), &kind))
-    Element(self).ChangeSettings([kind](FilterSettings& s) { s.kind = kind; });
+  if (element && xtra::ReadHostString(self, newValue, "char", converter) == xtra::HostText::kWhole &&
+      KindNamed(converter.Output(), &kind))
+    element->ChangeSettings([kind](FilterSettings& s) { s.kind = kind; });
   return kMoaErr_NoErr;
 }
 
 template <int FilterSettings::*Field>
 MoaError ReadParameter(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
-  self.utils->IntegerToValue(Element(self).Settings().*Field, result);
+  const FilterElement* element = Element(self);
+  self.utils->IntegerToValue(element ? element->Settings().*Field : 0, result);
   return kMoaErr_NoErr;
 }
 
@@ -78,11 +74,12 @@ MoaError ReadParameter(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmVa
 template <int FilterSettings::*Field, const ParameterRange& Range>
 MoaError WriteParameter(ScriptInstance& self, MoaLong, const MoaMmValue*,
                         const MoaMmValue* newValue) {
-  if (ValueType(self, newValue) != kMoaMmValueType_Integer) return kMoaErr_NoErr;
+  FilterElement* element = Element(self);
+  if (!element || ValueType(self, newValue) != kMoaMmValueType_Integer) return kMoaErr_NoErr;
   MoaLong value = 0;
   self.utils->ValueToInteger(newValue, &value);
   const int kept = Range.Clamp(static_cast<int>(value));
-  Element(self).ChangeSettings([kept](FilterSettings& s) { s.*Field = kept; });
+  element->ChangeSettings([kept](FilterSettings& s) { s.*Field = kept; });
   return kMoaErr_NoErr;
 }
 
