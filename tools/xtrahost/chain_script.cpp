@@ -32,6 +32,11 @@ void ChainScript::Append(void* element) {
                              Hex(answer.status));
 }
 
+testhost::Value ChainScript::ObjectValue() {
+  testhost::TestHost& host = session_.Host();
+  return testhost::Value(host, host.values.Object(object_->XValue()));
+}
+
 Microsoft::WRL::ComPtr<IBaseFilter> ChainScript::HandOutFilter() {
   const size_t madeBefore = session_.BaseFilterClass().Made().size();
   testhost::Answer answer = object_->Call("IBaseFilter");

@@ -26,6 +26,8 @@ class ChainScript {
   void SetProperty(const std::string& name, int value);
   // c.AppendFilter(address)
   void Append(void* element);
+  // The object as a script's variable holds it, with a reference of its own.
+  testhost::Value ObjectValue();
   // c.IBaseFilter(): the filter, with a reference of the caller's own.
   Microsoft::WRL::ComPtr<IBaseFilter> HandOutFilter();
   // Lets the script object and the object it handed the filter to go; a

@@ -1,0 +1,103 @@
+// The AVI output, written through the system's AVIFile interface (avifil32):
+// one video stream of uncompressed DIB frames, each a key frame.
+#include <windows.h>
+#include <vfw.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "frame_writer.h"
+#include "text.h"
+
+namespace xtrahost {
+namespace {
+
+std::string Described(const FrameLayout& layout) {
+  return std::to_string(layout.width) + "x" + std::to_string(layout.height) + " " +
+         (layout.bytesPerPixel == 4 ? "RGB32" : "RGB24");
+}
+
+class AviFileWriter final : public FrameWriter {
+ public:
+  explicit AviFileWriter(const std::wstring& path) : path_(path) {
+    AVIFileInit();
+    // AVIFileOpenW does not replace an existing file's contents by itself.
+    DeleteFileW(path.c_str());
+    HRESULT hr = AVIFileOpenW(&file_, path.c_str(), OF_CREATE | OF_WRITE, nullptr);
+    if (FAILED(hr)) {
+      file_ = nullptr;
+      AVIFileExit();
+      throw std::runtime_error("cannot create the AVI file " + Utf8(path) + " (" + Hex(hr) + ")");
+    }
+  }
+  ~AviFileWriter() override {
+    Finish();
+    AVIFileExit();
+  }
+
+  void Write(int index, const FrameLayout& layout, REFERENCE_TIME frameDuration,
+             const BYTE* pixels) override {
+    if (!file_) throw std::runtime_error("the AVI file is already complete");
+    if (!stream_) CreateStream(layout, frameDuration);
+    if (layout.width != layout_.width || layout.height != layout_.height ||
+        layout.bytesPerPixel != layout_.bytesPerPixel)
+      throw std::runtime_error("frame " + std::to_string(index) + " is " + Described(layout) +
+                               ", the AVI file's frames are " + Described(layout_));
+    CopyBottomUp(layout, pixels, frame_.data());
+    HRESULT hr = AVIStreamWrite(stream_, index, 1, frame_.data(), static_cast<LONG>(frame_.size()),
+                                AVIIF_KEYFRAME, nullptr, nullptr);
+    if (FAILED(hr))
+      throw std::runtime_error("cannot write frame " + std::to_string(index) + " to " +
+                               Utf8(path_) + " (" + Hex(hr) + ")");
+  }
+
+  // Releasing the file writes its headers and index.
+  void Finish() override {
+    if (stream_) AVIStreamRelease(stream_);
+    if (file_) AVIFileRelease(file_);
+    stream_ = nullptr;
+    file_ = nullptr;
+  }
+
+  std::string Destination() const override { return Utf8(path_); }
+
+ private:
+  void CreateStream(const FrameLayout& layout, REFERENCE_TIME frameDuration) {
+    layout_ = layout;
+    layout_.topDown = false;
+    AVISTREAMINFOW info{};
+    info.fccType = streamtypeVIDEO;
+    info.fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
+    // Frames per second as 10^7 / frameDuration, the exact ratio of the type.
+    info.dwScale = static_cast<DWORD>(frameDuration);
+    info.dwRate = 10000000;
+    info.dwQuality = static_cast<DWORD>(-1);
+    info.dwSuggestedBufferSize = static_cast<DWORD>(layout_.FrameBytes());
+    SetRect(&info.rcFrame, 0, 0, layout_.width, layout_.height);
+    HRESULT hr = AVIFileCreateStreamW(file_, &stream_, &info);
+    if (FAILED(hr)) {
+      stream_ = nullptr;
+      throw std::runtime_error("cannot add a video stream to " + Utf8(path_) + " (" + Hex(hr) + ")");
+    }
+    BITMAPINFOHEADER header = layout_.BottomUpHeader();
+    hr = AVIStreamSetFormat(stream_, 0, &header, sizeof header);
+    if (FAILED(hr))
+      throw std::runtime_error("cannot set the frame format of " + Utf8(path_) + " (" + Hex(hr) +
+                               ")");
+    frame_.assign(layout_.FrameBytes(), 0);
+  }
+
+  const std::wstring path_;
+  PAVIFILE file_ = nullptr;
+  PAVISTREAM stream_ = nullptr;
+  FrameLayout layout_;
+  std::vector<BYTE> frame_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameWriter> MakeAviFileWriter(const std::wstring& path) {
+  return std::make_unique<AviFileWriter>(path);
+}
+
+}  // namespace xtrahost
