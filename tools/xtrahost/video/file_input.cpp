@@ -3,6 +3,7 @@
 #include <uuids.h>
 #include <wrl/client.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "frame_layout.h"
@@ -28,19 +29,26 @@ std::vector<ComPtr<IPin>> OutputPins(IBaseFilter* filter) {
   return pins;
 }
 
-// Whether any output pin of `filter` offers a video type.
-bool OffersVideo(IBaseFilter* filter) {
+// What the output pins of a source or parser offer. A parser that found a
+// stream it has no decoder for gives it a pin that offers no type at all.
+enum class Contents { kUnreadable, kNoVideo, kUndecodable, kVideo };
+
+Contents OfferedContents(IBaseFilter* filter) {
+  Contents contents = Contents::kUnreadable;
   for (const ComPtr<IPin>& pin : OutputPins(filter)) {
     ComPtr<IEnumMediaTypes> types;
-    if (FAILED(pin->EnumMediaTypes(&types))) continue;
     AM_MEDIA_TYPE* type = nullptr;
-    while (types->Next(1, &type, nullptr) == S_OK) {
+    bool typed = false;
+    const bool listed = SUCCEEDED(pin->EnumMediaTypes(&types));
+    while (listed && types->Next(1, &type, nullptr) == S_OK) {
+      typed = true;
       const bool video = type->majortype == MEDIATYPE_Video;
       DeleteMediaType(type);
-      if (video) return true;
+      if (video) return Contents::kVideo;
     }
+    contents = std::max(contents, typed ? Contents::kNoVideo : Contents::kUndecodable);
   }
-  return false;
+  return contents;
 }
 
 // The output pin that feeds `in`, and then the one that feeds its filter's
@@ -77,6 +85,43 @@ FileInput ReadTiming(IBaseFilter* filter) {
   return timing;
 }
 
+// What the system's parsers make of a file that would not connect: what a
+// parser registered for the source's stream offers once it takes the file.
+// Asks the filter mapper as the graph's intelligent connection does, and
+// takes the parser out of the graph again.
+Contents ParsedContents(IGraphBuilder* builder, IPin* sourcePin) {
+  ComPtr<IEnumMediaTypes> offered;
+  AM_MEDIA_TYPE* first = nullptr;
+  if (FAILED(sourcePin->EnumMediaTypes(&offered)) || offered->Next(1, &first, nullptr) != S_OK)
+    return Contents::kUnreadable;
+  GUID types[2] = {first->majortype, first->subtype};
+  DeleteMediaType(first);
+  ComPtr<IFilterMapper2> mapper;
+  if (FAILED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
+                              reinterpret_cast<void**>(mapper.GetAddressOf()))))
+    return Contents::kUnreadable;
+  ComPtr<IEnumMoniker> candidates;
+  if (FAILED(mapper->EnumMatchingFilters(&candidates, 0, FALSE, MERIT_DO_NOT_USE + 1, TRUE, 1,
+                                         types, nullptr, nullptr, FALSE, TRUE, 0, nullptr, nullptr,
+                                         nullptr)))
+    return Contents::kUnreadable;
+  Contents found = Contents::kUnreadable;
+  ComPtr<IMoniker> moniker;
+  while (found == Contents::kUnreadable &&
+         candidates->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+    ComPtr<IBaseFilter> parser;
+    if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter,
+                                     reinterpret_cast<void**>(parser.GetAddressOf()))))
+      continue;
+    if (FAILED(builder->AddFilter(parser.Get(), L"probe"))) continue;
+    ComPtr<IPin> in = FirstPin(parser.Get(), PINDIR_INPUT);
+    if (in && SUCCEEDED(builder->ConnectDirect(sourcePin, in.Get(), nullptr)))
+      found = std::max(Contents::kNoVideo, OfferedContents(parser.Get()));
+    builder->RemoveFilter(parser.Get());
+  }
+  return found;
+}
+
 }  // namespace
 
 int FileInput::FrameCount() const {
@@ -107,10 +152,25 @@ FileInput ConnectFileInput(VideoGraph& graph, const std::wstring& path, IBaseFil
       return timing;
     }
   }
-  if (OffersVideo(source.Get()))
-    throw InputError("the system cannot decode the video of " + name + " into RGB frames (" +
-                     Hex(hr) + ")");
-  throw InputError(name + " has no video the system can read (" + Hex(hr) + ")");
+  // A source that parses offers its streams; a file source offers bytes,
+  // which say what they hold only to a parser.
+  Contents contents = OfferedContents(source.Get());
+  if (contents != Contents::kVideo) {
+    contents = Contents::kUnreadable;
+    for (const ComPtr<IPin>& out : OutputPins(source.Get()))
+      contents = std::max(contents, ParsedContents(graph.Builder(), out.Get()));
+  }
+  switch (contents) {
+    case Contents::kVideo:
+      throw InputError("the system cannot decode the video of " + name + " into RGB frames (" +
+                       Hex(hr) + ")");
+    case Contents::kUndecodable:
+      throw InputError("the system has no decoder for the video of " + name + " (" + Hex(hr) + ")");
+    case Contents::kNoVideo:
+      throw InputError(name + " holds no video (" + Hex(hr) + ")");
+    default:
+      throw InputError(name + " is not a video file the system can read (" + Hex(hr) + ")");
+  }
 }
 
 }  // namespace xtrahost

@@ -30,6 +30,7 @@ class VideoGraph {
   // S_OK with the event code once the stream completed or aborted; E_ABORT
   // when `timeoutMs` passed first.
   HRESULT WaitForCompletion(long timeoutMs, long* eventCode);
+  IGraphBuilder* Builder() const { return builder_.Get(); }
   // Lets the graph go: it disconnects and releases every filter it holds.
   void Release();
 
