@@ -24,6 +24,8 @@ class ChainScript {
 
   // c.Alignment = 4, c.Show = 0, ...
   void SetProperty(const std::string& name, int value);
+  // put c.Alignment, ...: an integer property's value.
+  int Property(const std::string& name);
   // c.AppendFilter(address)
   void Append(void* element);
   // The object as a script's variable holds it, with a reference of its own.

@@ -170,9 +170,11 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   if (feed.source) {
     const FrameLayout& layout = feed.source->Layout();
     Check(graph.Add(feed.source.Get(), L"xtrahost source"), "the graph does not take the source");
+    // A script may have set another Alignment than the options.
+    const int alignment = script.Property("Alignment");
     Check(graph.Connect(feed.source.Get(), filter.Get(), &feed.source->Type()),
           std::string("FrameSieveChain does not take ") + FormatName(layout) +
-              " frames with Alignment " + std::to_string(options.AlignmentToSet()));
+              " frames with Alignment " + std::to_string(alignment));
     feed.expectedFrames = feed.source->FrameCount();
   } else {
     const int inFile = ConnectFileInput(graph, options.inputFile, filter.Get()).FrameCount();

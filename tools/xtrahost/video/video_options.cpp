@@ -11,7 +11,8 @@ namespace xtrahost {
 const char kVideoOptionsHelp[] =
     "  --input FILE        frames of a video file, decoded by the system's filters\n"
     "  --size WxH          frame size of the test pattern (320x240)\n"
-    "  --format rgb24|rgb32  pixel format of the frames (rgb24)\n"
+    "  --format rgb24|rgb32  pixel format of the frames (rgb24); with --input, the\n"
+    "                      one FrameSieveChain asks for by its default Alignment\n"
     "  --frames N          number of frames (90, each BMP file once, the whole input)\n"
     "  --bmp-folder DIR    frames from the BMP files of DIR, in name order\n"
     "  --top-down          frames travel top-down (negative height)\n"
