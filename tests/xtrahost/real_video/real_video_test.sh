@@ -84,7 +84,11 @@ case_frames_stop_early() {
   [ "$(probe a.avi)" = "62x46 7" ] || fail "a.avi is $(probe a.avi)"
   local rate; rate=$(ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 a.avi)
   [ "$rate" = 25/1 ] || fail "a.avi plays at $rate frames a second, the clip at 25/1"
-  echo "ok: 7 frames at $rate"
+  # A folder as --out keeps one BMP file per frame, the same pictures.
+  expect_success --input "$(wine_path clip.avi)" --frames 7 --chain invert --out "$(wine_path frames)"
+  [ "$(ls frames)" = "$(printf 'frame%05d.bmp\n' 0 1 2 3 4 5 6)" ] || fail "frames/ holds $(ls frames)"
+  [ "$(frames_md5 frames/frame%05d.bmp)" = "$(frames_md5 a.avi)" ] || fail "the BMP files are not a.avi's frames"
+  echo "ok: 7 frames at $rate, as AVI and as BMP files"
 }
 
 # A chain made by a script the way a movie makes it gives the frames that
