@@ -177,7 +177,9 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
               " frames with Alignment " + std::to_string(alignment));
     feed.expectedFrames = feed.source->FrameCount();
   } else {
-    const int inFile = ConnectFileInput(graph, options.inputFile, filter.Get()).FrameCount();
+    const FileInput input = ConnectFileInput(graph, options.inputFile, filter.Get());
+    sink->SetUnannouncedFrameDuration(input.frameDuration);
+    const int inFile = input.FrameCount();
     feed.expectedFrames = options.frames > 0 && (inFile == 0 || options.frames < inFile)
                               ? options.frames : inFile;
   }

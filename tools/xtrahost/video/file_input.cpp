@@ -73,8 +73,7 @@ FileInput ReadTiming(IBaseFilter* filter) {
   for (ComPtr<IPin> out = Upstream(FirstPin(filter, PINDIR_INPUT).Get()); out;
        out = FurtherUpstream(out.Get())) {
     CMediaType type;
-    if (timing.frameDuration == 0 && SUCCEEDED(out->ConnectionMediaType(&type)) &&
-        FrameDurationOf(type) != kFrameDuration)
+    if (timing.frameDuration == 0 && SUCCEEDED(out->ConnectionMediaType(&type)))
       timing.frameDuration = FrameDurationOf(type);
     ComPtr<IMediaSeeking> seeking;
     if (timing.duration == 0 &&

@@ -37,8 +37,8 @@ struct FrameLayout {
 // 30 frames a second, in DirectShow's 100 ns units.
 constexpr REFERENCE_TIME kFrameDuration = 333333;
 
-// The time per frame that a VideoInfo or VideoInfo2 type announces, or
-// kFrameDuration when it announces none.
+// The time per frame that a VideoInfo or VideoInfo2 type announces; 0 when
+// it announces none.
 REFERENCE_TIME FrameDurationOf(const AM_MEDIA_TYPE& type);
 
 // The frame `pixels`, laid out as `layout` says, into `out` as a bottom-up

@@ -99,8 +99,9 @@ HRESULT FrameSink::Take(IMediaSample* sample) {
               std::to_string(sample->GetActualDataLength()) + " bytes, a picture needs " +
               std::to_string(layout->FrameBytes());
   } else if (writer_) {
+    const REFERENCE_TIME announced = FrameDurationOf(type);
     try {
-      writer_->Write(index, *layout, FrameDurationOf(type), data);
+      writer_->Write(index, *layout, announced > 0 ? announced : unannouncedDuration_, data);
     } catch (const std::runtime_error& error) {
       failure = error.what();
     }

@@ -51,6 +51,10 @@ class FrameSink final : public CBaseFilter, public IAMFilterMiscFlags {
   int GetPinCount() override { return 1; }
   CBasePin* GetPin(int index) override { return index == 0 ? &pin_ : nullptr; }
 
+  // The time per frame given to the writer for types that announce none
+  // (kFrameDuration unless set); set before the graph runs.
+  void SetUnannouncedFrameDuration(REFERENCE_TIME duration) { unannouncedDuration_ = duration; }
+
   IPin* InputPin() { return &pin_; }
   int FramesReceived() const { return received_; }
   // The first frame that could not be written, and why; empty if none.
@@ -71,6 +75,7 @@ class FrameSink final : public CBaseFilter, public IAMFilterMiscFlags {
   CCritSec lock_;
   std::unique_ptr<FrameWriter> writer_;
   const int frameLimit_;
+  REFERENCE_TIME unannouncedDuration_ = kFrameDuration;
   FrameSinkPin pin_;
   CMediaType sampleType_;  // the last type a sample carried; streaming thread only
   std::atomic<int> received_{0};
