@@ -91,6 +91,22 @@ case_frames_stop_early() {
   echo "ok: 7 frames at $rate, as AVI and as BMP files"
 }
 
+# The AVI plays at the clip's rate, also where DirectShow's 100 ns units
+# cannot hold the time per frame exactly.
+case_frame_rates_are_the_clips() {
+  local rate frames
+  for rate in 15/1 30000/1001 12/1; do
+    ffmpeg -v error -y -f lavfi -i "testsrc2=size=62x46:rate=$rate:duration=2" -c:v libx264 \
+      -pix_fmt yuv420p clip.mp4
+    frames=$(probe clip.mp4)
+    expect_success --input "$(wine_path clip.mp4)" --out "$(wine_path a.avi)"
+    local written; written=$(ffprobe -v error -select_streams v:0 -show_entries stream=r_frame_rate -of csv=p=0 a.avi)
+    [ "$written" = "$rate" ] || fail "a clip at $rate came out at $written"
+    [ "$(probe a.avi)" = "$frames" ] || fail "a clip of $frames came out as $(probe a.avi)"
+  done
+  echo "ok: every rate kept"
+}
+
 # A chain made by a script the way a movie makes it gives the frames that
 # the same chain named by --chain gives.
 case_script_builds_the_chain() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <vfw.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +16,26 @@ namespace {
 std::string Described(const FrameLayout& layout) {
   return std::to_string(layout.width) + "x" + std::to_string(layout.height) + " " +
          (layout.bytesPerPixel == 4 ? "RGB32" : "RGB24");
+}
+
+// A frame rate as the AVI header's dwRate / dwScale. DirectShow's times are
+// whole 100 ns units, so 15 or 29.97 frames a second arrive rounded
+// (666667, 333667); the whole and the NTSC rates that round to the same time
+// are written as such, any other as 10^7 / frameDuration.
+struct AviRate {
+  DWORD rate, scale;
+};
+
+AviRate RateOf(REFERENCE_TIME frameDuration) {
+  constexpr double kUnitsPerSecond = 1e7;
+  const AviRate candidates[] = {
+      {static_cast<DWORD>(llround(kUnitsPerSecond / frameDuration)), 1},
+      {static_cast<DWORD>(llround(kUnitsPerSecond * 1.001 / frameDuration)) * 1000, 1001}};
+  for (const AviRate& candidate : candidates)
+    if (candidate.rate > 0 &&
+        llround(kUnitsPerSecond * candidate.scale / candidate.rate) == frameDuration)
+      return candidate;
+  return {static_cast<DWORD>(kUnitsPerSecond), static_cast<DWORD>(frameDuration)};
 }
 
 class AviFileWriter final : public FrameWriter {
@@ -68,9 +89,9 @@ class AviFileWriter final : public FrameWriter {
     AVISTREAMINFOW info{};
     info.fccType = streamtypeVIDEO;
     info.fccHandler = mmioFOURCC('D', 'I', 'B', ' ');
-    // Frames per second as 10^7 / frameDuration, the exact ratio of the type.
-    info.dwScale = static_cast<DWORD>(frameDuration);
-    info.dwRate = 10000000;
+    const AviRate rate = RateOf(frameDuration);
+    info.dwRate = rate.rate;
+    info.dwScale = rate.scale;
     info.dwQuality = static_cast<DWORD>(-1);
     info.dwSuggestedBufferSize = static_cast<DWORD>(layout_.FrameBytes());
     SetRect(&info.rcFrame, 0, 0, layout_.width, layout_.height);
