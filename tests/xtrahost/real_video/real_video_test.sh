@@ -107,6 +107,21 @@ case_frame_rates_are_the_clips() {
   echo "ok: every rate kept"
 }
 
+# Names outside the ANSI code page, with blanks and quotes, in and out; the
+# clip has a sound track beside its video.
+case_hostile_names() {
+  local name="clip 'ü' 日本 [1]"
+  mkdir -p "in 日本"
+  ffmpeg -v error -y -f lavfi -i "testsrc2=size=62x46:rate=25:duration=2" -f lavfi -i sine=duration=2 \
+    -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "in 日本/$name.mp4"
+  expect_success --input "$(wine_path "in 日本/$name.mp4")" --chain invert --out "$(wine_path "$name.avi")"
+  grep -qF "frames written to: $(wine_path "$name.avi")" out.txt || fail "not named: $(cat out.txt)"
+  [ "$(probe "$name.avi")" = "62x46 50" ] || fail "$name.avi is $(probe "$name.avi")"
+  [ "$(ls)" = "$(printf '%s\n' "$name.avi" err.all err.txt "in 日本" out.txt)" ] ||
+    fail "more than the AVI file was left: $(ls)"
+  echo "ok: $name"
+}
+
 # A chain made by a script the way a movie makes it gives the frames that
 # the same chain named by --chain gives.
 case_script_builds_the_chain() {

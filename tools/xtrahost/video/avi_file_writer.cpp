@@ -38,21 +38,48 @@ AviRate RateOf(REFERENCE_TIME frameDuration) {
   return {static_cast<DWORD>(kUnitsPerSecond), static_cast<DWORD>(frameDuration)};
 }
 
+// The AVI file is built under a name of the temp folder and moved to its
+// own name when complete. Wine's avifil32 opens files through the ANSI code
+// page, so AVIFileOpenW fails on a name outside it (such as "日本.avi" under
+// CP1252); and a run that fails leaves no half-written file under the
+// user's name. The destination is created at once, so that one that cannot
+// be written is named before anything plays.
+std::wstring BuildingFileFor(const std::wstring& path) {
+  HANDLE destination = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (destination == INVALID_HANDLE_VALUE)
+    throw std::runtime_error("cannot create the AVI file " + Utf8(path) + " (error " +
+                             std::to_string(GetLastError()) + ")");
+  CloseHandle(destination);
+  wchar_t folder[MAX_PATH], building[MAX_PATH];
+  const DWORD n = GetTempPathW(MAX_PATH, folder);
+  if (n == 0 || n >= MAX_PATH || !GetTempFileNameW(folder, L"avi", 0, building))
+    throw std::runtime_error("cannot make a temporary file for " + Utf8(path) + " (error " +
+                             std::to_string(GetLastError()) + ")");
+  // AVIFileOpenW makes the file anew; the empty one would be read as an AVI.
+  DeleteFileW(building);
+  return building;
+}
+
 class AviFileWriter final : public FrameWriter {
  public:
-  explicit AviFileWriter(const std::wstring& path) : path_(path) {
+  explicit AviFileWriter(const std::wstring& path) : path_(path), building_(BuildingFileFor(path)) {
     AVIFileInit();
-    // AVIFileOpenW does not replace an existing file's contents by itself.
-    DeleteFileW(path.c_str());
-    HRESULT hr = AVIFileOpenW(&file_, path.c_str(), OF_CREATE | OF_WRITE, nullptr);
+    HRESULT hr = AVIFileOpenW(&file_, building_.c_str(), OF_CREATE | OF_WRITE, nullptr);
     if (FAILED(hr)) {
       file_ = nullptr;
+      DeleteFileW(building_.c_str());
       AVIFileExit();
-      throw std::runtime_error("cannot create the AVI file " + Utf8(path) + " (" + Hex(hr) + ")");
+      throw std::runtime_error("cannot create an AVI file in " + Utf8(building_) + " (" + Hex(hr) +
+                               ")");
     }
   }
   ~AviFileWriter() override {
-    Finish();
+    try {
+      Finish();
+    } catch (const std::runtime_error&) {
+      // Reported by the sink when it finished the output; nothing is left over.
+    }
     AVIFileExit();
   }
 
@@ -72,12 +99,20 @@ class AviFileWriter final : public FrameWriter {
                                Utf8(path_) + " (" + Hex(hr) + ")");
   }
 
-  // Releasing the file writes its headers and index.
+  // Releasing the file writes its headers and index; then it takes its name.
   void Finish() override {
+    if (!file_) return;
     if (stream_) AVIStreamRelease(stream_);
-    if (file_) AVIFileRelease(file_);
+    AVIFileRelease(file_);
     stream_ = nullptr;
     file_ = nullptr;
+    if (!MoveFileExW(building_.c_str(), path_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+      const DWORD error = GetLastError();
+      DeleteFileW(building_.c_str());
+      throw std::runtime_error("cannot write the AVI file " + Utf8(path_) + " (error " +
+                               std::to_string(error) + ")");
+    }
   }
 
   std::string Destination() const override { return Utf8(path_); }
@@ -109,6 +144,7 @@ class AviFileWriter final : public FrameWriter {
   }
 
   const std::wstring path_;
+  const std::wstring building_;  // the file being written, named path_ at the end
   PAVIFILE file_ = nullptr;
   PAVISTREAM stream_ = nullptr;
   FrameLayout layout_;
