@@ -167,7 +167,9 @@ case_bad_inputs_are_named() {
       failures=$((failures + 1))
     fi
   }
-  check 1 "cannot find the input file $(wine_path missing.avi)" --input "$(wine_path missing.avi)"
+  check 1 "cannot find the input file $(wine_path missing.avi)" --input "$(wine_path missing.avi)" \
+    --out "$(wine_path never.avi)"
+  [ ! -e never.avi ] || fail "a run that played nothing left never.avi"
   check 1 "$(wine_path folder.avi) is a folder, not a video file" --input "$(wine_path folder.avi)"
   check 1 "$(wine_path notes.txt) is not a video file the system can read" --input "$(wine_path notes.txt)"
   check 1 "$(wine_path tone.wav) holds no video" --input "$(wine_path tone.wav)"

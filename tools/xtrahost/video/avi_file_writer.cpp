@@ -39,11 +39,10 @@ AviRate RateOf(REFERENCE_TIME frameDuration) {
 }
 
 // The AVI file is built under a name of the temp folder and moved to its
-// own name when complete. Wine's avifil32 opens files through the ANSI code
+// own name when complete: Wine's avifil32 opens files through the ANSI code
 // page, so AVIFileOpenW fails on a name outside it (such as "日本.avi" under
-// CP1252); and a run that fails leaves no half-written file under the
-// user's name. The destination is created at once, so that one that cannot
-// be written is named before anything plays.
+// CP1252). The destination is created at once, so that one that cannot be
+// written is named before anything plays.
 std::wstring BuildingFileFor(const std::wstring& path) {
   HANDLE destination = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -74,11 +73,14 @@ class AviFileWriter final : public FrameWriter {
                                ")");
     }
   }
+  // Without Finish (nothing played) the file is given up, and the empty
+  // destination made at the start with it.
   ~AviFileWriter() override {
-    try {
-      Finish();
-    } catch (const std::runtime_error&) {
-      // Reported by the sink when it finished the output; nothing is left over.
+    if (file_) {
+      if (stream_) AVIStreamRelease(stream_);
+      AVIFileRelease(file_);
+      DeleteFileW(building_.c_str());
+      DeleteFileW(path_.c_str());
     }
     AVIFileExit();
   }

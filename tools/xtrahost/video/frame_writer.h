@@ -31,7 +31,8 @@ class FrameWriter {
 std::unique_ptr<FrameWriter> MakeBmpFolderWriter(const std::wstring& folder);
 // An AVI file of uncompressed bottom-up RGB24 or RGB32 frames at the rate and
 // size of the first frame; a later frame of another size or pixel format is
-// refused. The file is created (replacing an old one) at once.
+// refused. The file is created (replacing an old one) at once; a writer let
+// go without Finish removes it again.
 std::unique_ptr<FrameWriter> MakeAviFileWriter(const std::wstring& path);
 
 // The file of frame `index` in a BMP folder: frame00000.bmp on.
