@@ -2,7 +2,10 @@
 # Installs what the build needs on a Debian 12 machine: the i686 mingw-w64
 # cross compiler, Wine (32-bit), CMake/Ninja, GoogleTest sources, clang and
 # lld (the SDK example's build in the MSVC ABI), and the deb-src entry for
-# OpenCV's source package. Does nothing that is already done.
+# OpenCV's source package; for real video, the 32-bit GStreamer plug-ins
+# through which Wine's DirectShow parses and decodes files, and ffmpeg, with
+# which the tests and the demo make and check clips on the Linux side. Does
+# nothing that is already done.
 set -euo pipefail
 
 need_pkgs=()
@@ -16,6 +19,10 @@ done
 command -v npm >/dev/null || need_pkgs+=(npm)
 have wine32:i386 || need_pkgs+=(wine32:i386)
 have wine || need_pkgs+=(wine)
+for p in gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav; do
+  have "$p:i386" || need_pkgs+=("$p:i386")
+done
+have ffmpeg || need_pkgs+=(ffmpeg)
 
 sources=/etc/apt/sources.list.d/xtras-src.sources
 need_update=0

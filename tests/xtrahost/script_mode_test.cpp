@@ -1,6 +1,8 @@
 // The message window end to end: xtrahost.exe run on scripts, its output
 // compared with what it must print.
 
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::Matcher;
 using ::testing::MatchesRegex;
 using ::testing::Ne;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -226,6 +229,25 @@ TEST(ScriptMode, AFolderWithoutXtrasIsReportedAndNewFails) {
                                 "f = new(xtra \"File\")\nput 1\n");
   EXPECT_THAT(run.errors, HasSubstr("no Xtras (*.x32) in Z:\\no\\such\\folder"));
   EXPECT_EQ(run.output, "-- Error: no Xtra \"File\" (loaded: none)\n1\n");
+  EXPECT_EQ(run.exitCode, 1u);
+}
+
+// Every *.x32 of the folder is loaded whatever its file name, so that a
+// further Xtra dropped beside the others is found by the name it registers;
+// a file that is no Xtra is reported and the others still load.
+class XtrasFolderContents : public ScratchFolderTest {};
+
+TEST_F(XtrasFolderContents, EveryXtraOfTheFolderLoadsByTheNameItRegisters) {
+  ASSERT_TRUE(CopyFileW((XtrasFolder() + L"\\File.x32").c_str(),
+                        Path(L"a third one.x32").c_str(), TRUE));
+  WriteBytes(L"broken.x32", "MZ but no module");
+  WriteBytes(L"readme.txt", "not loaded");
+  XtrahostRun run = RunXtrahost({L"--xtras", Root(), L"script", L"-"},
+                                "f = new(xtra \"file\")\nput f.FileExist(\"" + Utf8(Path(L"readme.txt")) +
+                                    "\")\nc = new(xtra \"FrameSieveChain\")\n");
+  EXPECT_THAT(run.errors, HasSubstr("cannot load " + Utf8(Path(L"broken.x32")) + " as an Xtra"));
+  EXPECT_THAT(run.errors, Not(HasSubstr("readme.txt")));
+  EXPECT_EQ(run.output, "1\n-- Error: no Xtra \"FrameSieveChain\" (loaded: File)\n");
   EXPECT_EQ(run.exitCode, 1u);
 }
 

@@ -23,6 +23,14 @@ void ChainScript::SetProperty(const std::string& name, int value) {
                              " failed with status " + Hex(status));
 }
 
+int ChainScript::Property(const std::string& name) {
+  testhost::Answer answer = object_->Get(name);
+  if (answer.status != kMoaErr_NoErr || answer.value.Type() != testhost::kInteger)
+    throw std::runtime_error("FrameSieveChain." + name + " gives no integer (status " +
+                             Hex(answer.status) + ")");
+  return answer.value.Int();
+}
+
 void ChainScript::Append(void* element) {
   // Addresses travel as the pointer-sized integers that Pointer reports.
   const int address = static_cast<int>(reinterpret_cast<intptr_t>(element));
@@ -30,6 +38,11 @@ void ChainScript::Append(void* element) {
   if (answer.status != kMoaErr_NoErr)
     throw std::runtime_error("FrameSieveChain.AppendFilter() failed with status " +
                              Hex(answer.status));
+}
+
+testhost::Value ChainScript::ObjectValue() {
+  testhost::TestHost& host = session_.Host();
+  return testhost::Value(host, host.values.Object(object_->XValue()));
 }
 
 Microsoft::WRL::ComPtr<IBaseFilter> ChainScript::HandOutFilter() {

@@ -24,8 +24,12 @@ class ChainScript {
 
   // c.Alignment = 4, c.Show = 0, ...
   void SetProperty(const std::string& name, int value);
+  // put c.Alignment, ...: an integer property's value.
+  int Property(const std::string& name);
   // c.AppendFilter(address)
   void Append(void* element);
+  // The object as a script's variable holds it, with a reference of its own.
+  testhost::Value ObjectValue();
   // c.IBaseFilter(): the filter, with a reference of the caller's own.
   Microsoft::WRL::ComPtr<IBaseFilter> HandOutFilter();
   // Lets the script object and the object it handed the filter to go; a

@@ -4,6 +4,7 @@
 
 #include "moa_errors.h"
 #include "script_object.h"
+#include "script_parser.h"
 
 namespace xtrahost {
 namespace {
@@ -88,6 +89,12 @@ bool Interpreter::Run(const Statement& statement) {
     fflush(out_);
     return false;
   }
+}
+
+void Interpreter::Bind(const std::string& name, testhost::Value value) {
+  Datum datum;
+  datum.value = std::move(value);
+  variables_[FoldCase(name)] = std::move(datum);
 }
 
 Interpreter::Datum Interpreter::Evaluate(const Expression& e) {

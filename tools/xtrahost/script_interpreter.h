@@ -11,6 +11,7 @@
 
 #include "host_session.h"
 #include "image_filter_module.h"
+#include "script_object.h"
 #include "script_syntax.h"
 
 namespace xtrahost {
@@ -25,6 +26,8 @@ class Interpreter {
   // Runs one statement. A failure is printed as "-- Error: ..." and gives
   // false; the interpreter stays usable.
   bool Run(const Statement& statement);
+  // Gives the variable `name` the value, as an assignment would.
+  void Bind(const std::string& name, testhost::Value value);
 
  private:
   struct Datum;

@@ -1,7 +1,9 @@
 // The video mode: a DirectShow graph built as a player Xtra builds it, with
-// xtrahost's frame source, the FrameSieveChain filter that a script object
-// hands out through IBaseFilter(), and a sink that writes BMP files. The
-// chain is timed by two elements of xtrahost's own around the user's.
+// frames from xtrahost's own source (a test pattern, BMP files) or from a
+// video file through the system's source, splitter and decoder, the
+// FrameSieveChain filter that a script object hands out through
+// IBaseFilter(), and a sink that writes an AVI file or BMP files. The chain
+// is timed by two elements of xtrahost's own around the user's.
 #include <windows.h>
 #include <evcode.h>
 
@@ -9,15 +11,19 @@
 #include <memory>
 #include <stdexcept>
 
-#include "bmp_sink.h"
 #include "chain_script.h"
 #include "chain_timer.h"
 #include "commands.h"
+#include "file_input.h"
+#include "frame_sink.h"
 #include "frame_source.h"
+#include "frame_writer.h"
 #include "host_session.h"
 #include "image_filter_module.h"
 #include "program_folder.h"
 #include "progress_bar.h"
+#include "script_interpreter.h"
+#include "script_lines.h"
 #include "text.h"
 #include "video_graph.h"
 #include "video_options.h"
@@ -31,24 +37,6 @@ constexpr long kProgressIntervalMs = 100;
 
 void PrintVideoUsage(FILE* to) {
   fprintf(to, "usage: xtrahost [--xtras DIR] video [OPTIONS]\n\noptions:\n%s", kVideoOptionsHelp);
-}
-
-// The folder and any parents it lacks; its full path.
-std::wstring MakeFolders(const std::wstring& folder) {
-  wchar_t full[MAX_PATH];
-  DWORD n = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
-  if (n == 0 || n >= MAX_PATH) throw std::runtime_error("cannot use " + Utf8(folder) + " as --out");
-  std::wstring path = full;
-  while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-  // The parents first, past the drive's root; those that exist stay as they are.
-  for (size_t slash = path.find_first_of(L"\\/", 3); slash != std::wstring::npos;
-       slash = path.find_first_of(L"\\/", slash + 1))
-    CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
-  CreateDirectoryW(path.c_str(), nullptr);
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-    throw std::runtime_error("cannot make the folder " + Utf8(path));
-  return path;
 }
 
 struct ComApartment {
@@ -67,6 +55,13 @@ const char* FormatName(const FrameLayout& layout) {
   return layout.bytesPerPixel == 4 ? "RGB32" : "RGB24";
 }
 
+// What feeds the filter: xtrahost's own source, or a file's.
+struct Feed {
+  ComPtr<FrameSource> source;  // null for a file
+  int expectedFrames = 0;      // 0 when unknown
+  std::string Failure() const { return source ? source->Failure() : ""; }
+};
+
 struct Outcome {
   int frames = 0;
   double seconds = 0;
@@ -74,9 +69,9 @@ struct Outcome {
 };
 
 // Runs the graph to the end of the stream, with the progress bar.
-Outcome Play(VideoGraph& graph, FrameSource& source, BmpSink& sink) {
+Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
   Outcome outcome;
-  ProgressBar progress(source.FrameCount());
+  ProgressBar progress(feed.expectedFrames);
   LARGE_INTEGER frequency, started, ended;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&started);
@@ -86,7 +81,7 @@ Outcome Play(VideoGraph& graph, FrameSource& source, BmpSink& sink) {
     long event = 0;
     hr = graph.WaitForCompletion(kProgressIntervalMs, &event);
     progress.Show(sink.FramesReceived());
-    if (hr == S_OK || !source.Failure().empty()) break;
+    if (hr == S_OK || !feed.Failure().empty() || !sink.Failure().empty()) break;
     if (hr == E_ABORT) hr = S_OK;  // not yet complete
     else if (FAILED(hr)) outcome.failure = "waiting for the graph failed (" + Hex(hr) + ")";
   }
@@ -95,40 +90,61 @@ Outcome Play(VideoGraph& graph, FrameSource& source, BmpSink& sink) {
   hr = graph.Stop();
   if (FAILED(hr) && outcome.failure.empty())
     outcome.failure = "the graph does not stop (" + Hex(hr) + ")";
+  sink.FinishOutput();
   outcome.frames = sink.FramesReceived();
   outcome.seconds = static_cast<double>(ended.QuadPart - started.QuadPart) / frequency.QuadPart;
   // The sink knows best why a frame went missing; the source says where.
+  const int expected = feed.expectedFrames;
   if (!sink.Failure().empty()) outcome.failure = sink.Failure();
-  else if (!source.Failure().empty()) outcome.failure = source.Failure();
-  else if (outcome.failure.empty() && outcome.frames != source.FrameCount())
-    outcome.failure = std::to_string(outcome.frames) + " of " +
-                      std::to_string(source.FrameCount()) + " frames arrived";
+  else if (!feed.Failure().empty()) outcome.failure = feed.Failure();
+  else if (outcome.failure.empty() && expected > 0 && outcome.frames != expected)
+    outcome.failure = std::to_string(outcome.frames) + " of " + std::to_string(expected) +
+                      " frames arrived" +
+                      (feed.source ? "" : ": the file is damaged or cut short");
   return outcome;
 }
 
-int Report(const Outcome& outcome, const ChainTimer& timer, const std::wstring& outFolder) {
+int Report(const Outcome& outcome, const ChainTimer& timer, const FrameSink& sink) {
   printf("frames: %d\n", outcome.frames);
   printf("frames per second: %.1f\n", outcome.seconds > 0 ? outcome.frames / outcome.seconds : 0.0);
   printf("chain time per frame: %.3f ms\n", timer.SecondsPerFrame() * 1000);
-  if (!outFolder.empty()) printf("frames written to: %s\n", Utf8(outFolder).c_str());
+  if (!sink.Destination().empty()) printf("frames written to: %s\n", sink.Destination().c_str());
   fflush(stdout);
   if (outcome.failure.empty()) return kSucceeded;
   fprintf(stderr, "xtrahost: %s\n", outcome.failure.c_str());
   return kSomethingFailed;
 }
 
+// The statements of --script, run with fsc bound to the chain's object.
+// False (the lines have said why) when a line failed or the file cannot be read.
+bool RunChainStatements(Interpreter& interpreter, ChainScript& script, const std::wstring& file) {
+  FILE* in = _wfopen(file.c_str(), L"rb");
+  if (!in) {
+    fprintf(stderr, "xtrahost: cannot open the script %s\n", Utf8(file).c_str());
+    return false;
+  }
+  interpreter.Bind("fsc", script.ObjectValue());
+  const bool allRan = RunScriptLines(interpreter, in, false);
+  fclose(in);
+  if (!allRan) fprintf(stderr, "xtrahost: the script %s failed; the video is not played\n",
+                       Utf8(file).c_str());
+  return allRan;
+}
+
 int RunGraph(const GlobalOptions& global, const VideoOptions& options,
-             std::unique_ptr<FrameSupply> supply, const std::wstring& outFolder) {
-  const FrameLayout layout = supply->Layout();
+             std::unique_ptr<FrameSupply> supply, std::unique_ptr<FrameWriter> writer) {
   // Declared in this order so that they go in the other: the graph (and with
-  // it the filter) before the elements it calls, the elements before the
-  // Xtras' modules.
+  // it the filter) before the script's objects and the elements it calls,
+  // those before the Xtras' modules.
   HostSession session(global.xtrasFolder, stderr);
   ImageFilterModule elements(ProgramFolder() + L"\\imagefilters.dll");
+  Interpreter interpreter(session, elements, stdout);
   ChainTimer timer;
   VideoGraph graph;
-  ComPtr<FrameSource> source = FrameSource::Make(std::move(supply));
-  ComPtr<BmpSink> sink = BmpSink::Make(outFolder);
+  Feed feed;
+  if (supply) feed.source = FrameSource::Make(std::move(supply));
+  // A file is stopped at --frames by the sink; the test pattern ends by itself.
+  ComPtr<FrameSink> sink = FrameSink::Make(std::move(writer), feed.source ? 0 : options.frames);
 
   ChainScript script(session);
   script.SetProperty("Alignment", options.AlignmentToSet());
@@ -142,27 +158,41 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
     return kCannotStart;
   }
   script.Append(timer.StartElement());
+  if (!options.scriptFile.empty() && !RunChainStatements(interpreter, script, options.scriptFile))
+    return kSomethingFailed;
   for (void* element : chain) script.Append(element);
   script.Append(timer.StopElement());
   ComPtr<IBaseFilter> filter = script.HandOutFilter();
 
   Check(graph.Create(), "cannot make a filter graph");
-  Check(graph.Add(source.Get(), L"xtrahost source"), "the graph does not take the source");
   Check(graph.Add(filter.Get(), L"FrameSieveChain"), "the graph does not take FrameSieveChain");
   Check(graph.Add(sink.Get(), L"xtrahost sink"), "the graph does not take the sink");
-  Check(graph.Connect(source.Get(), filter.Get(), &source->Type()),
-        std::string("FrameSieveChain does not take ") + FormatName(layout) + " frames with Alignment " +
-            std::to_string(options.AlignmentToSet()));
+  if (feed.source) {
+    const FrameLayout& layout = feed.source->Layout();
+    Check(graph.Add(feed.source.Get(), L"xtrahost source"), "the graph does not take the source");
+    // A script may have set another Alignment than the options.
+    const int alignment = script.Property("Alignment");
+    Check(graph.Connect(feed.source.Get(), filter.Get(), &feed.source->Type()),
+          std::string("FrameSieveChain does not take ") + FormatName(layout) +
+              " frames with Alignment " + std::to_string(alignment));
+    feed.expectedFrames = feed.source->FrameCount();
+  } else {
+    const FileInput input = ConnectFileInput(graph, options.inputFile, filter.Get());
+    sink->SetUnannouncedFrameDuration(input.frameDuration);
+    const int inFile = input.FrameCount();
+    feed.expectedFrames = options.frames > 0 && (inFile == 0 || options.frames < inFile)
+                              ? options.frames : inFile;
+  }
   Check(graph.Connect(filter.Get(), sink.Get(), nullptr),
         "FrameSieveChain's output does not connect to the sink");
   // From here on only the graph holds the filter, as when a script lets its
-  // object go while the movie plays.
+  // object go while the movie plays (a --script's variables may still hold it).
   filter.Reset();
   script.Release();
 
-  Outcome outcome = Play(graph, *source.Get(), *sink.Get());
+  Outcome outcome = Play(graph, feed, *sink.Get());
   graph.Release();
-  return Report(outcome, timer, outFolder);
+  return Report(outcome, timer, *sink.Get());
 }
 
 }  // namespace
@@ -170,17 +200,17 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
 int RunVideoCommand(const GlobalOptions& global, Arguments arguments) {
   VideoOptions options;
   std::unique_ptr<FrameSupply> supply;
-  std::wstring outFolder;
+  std::unique_ptr<FrameWriter> writer;
   try {
     options = ParseVideoOptions(arguments);
     if (options.help) {
       PrintVideoUsage(stdout);
       return kSucceeded;
     }
-    supply = options.bmpFolder.empty()
-                 ? MakeTestPattern(options.layout, options.frames)
-                 : MakeBmpFolderFrames(options.bmpFolder, options.layout, options.frames);
-    if (!options.outFolder.empty()) outFolder = MakeFolders(options.outFolder);
+    if (options.inputFile.empty())
+      supply = options.bmpFolder.empty()
+                   ? MakeTestPattern(options.layout, options.frames)
+                   : MakeBmpFolderFrames(options.bmpFolder, options.layout, options.frames);
   } catch (const UsageError& error) {
     fprintf(stderr, "xtrahost: %s\n\n", error.what());
     PrintVideoUsage(stderr);
@@ -196,7 +226,17 @@ int RunVideoCommand(const GlobalOptions& global, Arguments arguments) {
     return kSomethingFailed;
   }
   try {
-    return RunGraph(global, options, std::move(supply), outFolder);
+    // Made before the graph, so that an output that cannot be written is
+    // found before anything plays.
+    if (!options.out.empty())
+      writer = NamesAviFile(options.out) ? MakeAviFileWriter(options.out)
+                                         : MakeBmpFolderWriter(options.out);
+  } catch (const std::runtime_error& error) {
+    fprintf(stderr, "xtrahost: %s\n", error.what());
+    return kCannotStart;
+  }
+  try {
+    return RunGraph(global, options, std::move(supply), std::move(writer));
   } catch (const std::runtime_error& error) {
     fprintf(stderr, "xtrahost: %s\n", error.what());
     return kSomethingFailed;

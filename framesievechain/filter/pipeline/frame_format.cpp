@@ -6,8 +6,6 @@
 
 #include <climits>
 
-namespace {
-
 const BITMAPINFOHEADER* FindBitmapHeader(const AM_MEDIA_TYPE& type) {
   if (type.pbFormat == nullptr) return nullptr;
   if (type.formattype == FORMAT_VideoInfo && type.cbFormat >= sizeof(VIDEOINFOHEADER))
@@ -16,8 +14,6 @@ const BITMAPINFOHEADER* FindBitmapHeader(const AM_MEDIA_TYPE& type) {
     return &reinterpret_cast<const VIDEOINFOHEADER2*>(type.pbFormat)->bmiHeader;
   return nullptr;
 }
-
-}  // namespace
 
 std::optional<FrameFormat> ReadFrameFormat(const AM_MEDIA_TYPE& type) {
   const BITMAPINFOHEADER* header = FindBitmapHeader(type);

@@ -12,6 +12,10 @@ struct FrameFormat {
   int bitsPerPixel;  // biBitCount
 };
 
+// The bitmap header of a FORMAT_VideoInfo or FORMAT_VideoInfo2 format block
+// long enough to hold it; null for any other.
+const BITMAPINFOHEADER* FindBitmapHeader(const AM_MEDIA_TYPE& type);
+
 // Reads the bitmap header of a FORMAT_VideoInfo or FORMAT_VideoInfo2 format
 // block. Nothing for any other format type, a block too short for its header,
 // or a picture without rows or columns.

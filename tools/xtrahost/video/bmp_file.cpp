@@ -75,29 +75,17 @@ ParsedHeaders ParseHeaders(HANDLE file, const std::wstring& path) {
 }  // namespace
 
 void WriteBmp(const std::wstring& path, const FrameLayout& layout, const BYTE* pixels) {
-  const long stride = layout.Stride();
-  const long rowBytes = static_cast<long>(layout.width) * layout.bytesPerPixel;
   std::vector<BYTE> file(kHeadersSize + layout.FrameBytes(), 0);
 
   BITMAPFILEHEADER fileHeader{};
   fileHeader.bfType = kBmpSignature;
   fileHeader.bfSize = static_cast<DWORD>(file.size());
   fileHeader.bfOffBits = kHeadersSize;
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = layout.width;
-  info.biHeight = layout.height;  // bottom-up
-  info.biPlanes = 1;
-  info.biBitCount = static_cast<WORD>(layout.bytesPerPixel * 8);
-  info.biCompression = BI_RGB;
-  info.biSizeImage = static_cast<DWORD>(layout.FrameBytes());
+  const BITMAPINFOHEADER info = layout.BottomUpHeader();
   memcpy(file.data(), &fileHeader, sizeof fileHeader);
   memcpy(file.data() + sizeof fileHeader, &info, sizeof info);
 
-  // The file's first row is the picture's bottom row.
-  BYTE* out = file.data() + kHeadersSize;
-  for (int row = layout.height - 1; row >= 0; --row, out += stride)
-    memcpy(out, pixels + layout.RowOffset(row), rowBytes);
+  CopyBottomUp(layout, pixels, file.data() + kHeadersSize);
 
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -4,39 +4,55 @@
 #include <dvdmedia.h>
 #include <uuids.h>
 
-#include <climits>
+#include <cstring>
+
+#include "frame_format.h"
 
 namespace xtrahost {
-namespace {
 
-const BITMAPINFOHEADER* BitmapHeaderOf(const AM_MEDIA_TYPE& type) {
-  if (!type.pbFormat) return nullptr;
-  if (type.formattype == FORMAT_VideoInfo && type.cbFormat >= sizeof(VIDEOINFOHEADER))
-    return &reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader;
-  if (type.formattype == FORMAT_VideoInfo2 && type.cbFormat >= sizeof(VIDEOINFOHEADER2))
-    return &reinterpret_cast<const VIDEOINFOHEADER2*>(type.pbFormat)->bmiHeader;
-  return nullptr;
+BITMAPINFOHEADER FrameLayout::BottomUpHeader() const {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = static_cast<WORD>(bytesPerPixel * 8);
+  header.biCompression = BI_RGB;
+  header.biSizeImage = static_cast<DWORD>(FrameBytes());
+  return header;
 }
-
-}  // namespace
 
 CMediaType FrameLayout::MediaType() const {
   CMediaType type(&MEDIATYPE_Video);
   type.SetSubtype(bytesPerPixel == 4 ? &MEDIASUBTYPE_RGB32 : &MEDIASUBTYPE_RGB24);
   VIDEOINFOHEADER info{};
   info.AvgTimePerFrame = kFrameDuration;
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = topDown ? -height : height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = static_cast<WORD>(bytesPerPixel * 8);
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(FrameBytes());
+  info.bmiHeader = BottomUpHeader();
+  if (topDown) info.bmiHeader.biHeight = -height;
   type.SetFormatType(&FORMAT_VideoInfo);
   type.SetFormat(reinterpret_cast<const BYTE*>(&info), sizeof info);
   type.SetTemporalCompression(FALSE);
   type.SetSampleSize(static_cast<ULONG>(FrameBytes()));
   return type;
+}
+
+REFERENCE_TIME FrameDurationOf(const AM_MEDIA_TYPE& type) {
+  REFERENCE_TIME duration = 0;
+  if (!type.pbFormat) return 0;
+  if (type.formattype == FORMAT_VideoInfo && type.cbFormat >= sizeof(VIDEOINFOHEADER))
+    duration = reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->AvgTimePerFrame;
+  else if (type.formattype == FORMAT_VideoInfo2 && type.cbFormat >= sizeof(VIDEOINFOHEADER2))
+    duration = reinterpret_cast<const VIDEOINFOHEADER2*>(type.pbFormat)->AvgTimePerFrame;
+  return duration > 0 ? duration : 0;  // negative: not a time either
+}
+
+void CopyBottomUp(const FrameLayout& layout, const BYTE* pixels, BYTE* out) {
+  const long stride = layout.Stride();
+  const long rowBytes = static_cast<long>(layout.width) * layout.bytesPerPixel;
+  for (int row = layout.height - 1; row >= 0; --row, out += stride) {
+    memcpy(out, pixels + layout.RowOffset(row), rowBytes);
+    memset(out + rowBytes, 0, stride - rowBytes);
+  }
 }
 
 std::optional<FrameLayout> FrameLayout::Of(const AM_MEDIA_TYPE& type) {
@@ -48,16 +64,14 @@ std::optional<FrameLayout> FrameLayout::Of(const AM_MEDIA_TYPE& type) {
     layout.bytesPerPixel = 4;
   else
     return std::nullopt;
-  const BITMAPINFOHEADER* header = BitmapHeaderOf(type);
-  if (!header || header->biBitCount != layout.bytesPerPixel * 8) return std::nullopt;
-  // INT_MIN has no positive counterpart.
-  if (header->biHeight == INT_MIN) return std::nullopt;
-  layout.width = header->biWidth;
-  layout.height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-  layout.topDown = header->biHeight < 0;
-  if (layout.width <= 0 || layout.width > kLargestSide || layout.height == 0 ||
-      layout.height > kLargestSide)
-    return std::nullopt;
+  // The pipeline's own reading of the bitmap header, so that both agree on
+  // every frame's geometry.
+  std::optional<FrameFormat> format = ReadFrameFormat(type);
+  if (!format || format->bitsPerPixel != layout.bytesPerPixel * 8) return std::nullopt;
+  layout.width = format->width;
+  layout.height = format->height;
+  layout.topDown = FindBitmapHeader(type)->biHeight < 0;
+  if (layout.width > kLargestSide || layout.height > kLargestSide) return std::nullopt;
   return layout;
 }
 

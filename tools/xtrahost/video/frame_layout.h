@@ -25,6 +25,8 @@ struct FrameLayout {
   // Offset of the picture's row `row` (0 at the top) in the buffer.
   long RowOffset(int row) const { return Stride() * (topDown ? row : height - 1 - row); }
 
+  // The bitmap header of this picture stored bottom-up, as in BMP and AVI files.
+  BITMAPINFOHEADER BottomUpHeader() const;
   // An RGB24 or RGB32 video type with a VideoInfo block, at 30 frames a second.
   CMediaType MediaType() const;
   // The layout of an RGB24 or RGB32 video type with a VideoInfo or VideoInfo2
@@ -34,5 +36,14 @@ struct FrameLayout {
 
 // 30 frames a second, in DirectShow's 100 ns units.
 constexpr REFERENCE_TIME kFrameDuration = 333333;
+
+// The time per frame that a VideoInfo or VideoInfo2 type announces; 0 when
+// it announces none.
+REFERENCE_TIME FrameDurationOf(const AM_MEDIA_TYPE& type);
+
+// The frame `pixels`, laid out as `layout` says, into `out` as a bottom-up
+// DIB (layout.FrameBytes() bytes) with zeros in the rows' padding: the row
+// order of BMP and AVI files.
+void CopyBottomUp(const FrameLayout& layout, const BYTE* pixels, BYTE* out);
 
 }  // namespace xtrahost

@@ -47,6 +47,7 @@ class FrameSource final : public CBaseFilter {
 
   IPin* OutputPin() { return &pin_; }
   const CMediaType& Type() const { return type_; }
+  const FrameLayout& Layout() const { return supply_->Layout(); }
   int FrameCount() const { return supply_->FrameCount(); }
   // Why the stream ended before its last frame; empty if it did not.
   std::string Failure();

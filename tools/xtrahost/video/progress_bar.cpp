@@ -26,7 +26,10 @@ void ProgressBar::Show(int done) {
   const int filled = total_ > 0 ? static_cast<int>(static_cast<long long>(kBarWidth) * done / total_)
                                 : kBarWidth;
   const std::string bar = std::string(filled, '#') + std::string(kBarWidth - filled, '.');
-  fprintf(stderr, "\r[%s] %d/%d frames", bar.c_str(), done, total_);
+  if (total_ > 0)
+    fprintf(stderr, "\r[%s] %d/%d frames", bar.c_str(), done, total_);
+  else
+    fprintf(stderr, "\r%d frames", done);
   fflush(stderr);
 }
 

@@ -9,6 +9,7 @@ namespace xtrahost {
 
 class ProgressBar {
  public:
+  // `total` 0: not known; only the count is shown.
   explicit ProgressBar(int total);
   ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;

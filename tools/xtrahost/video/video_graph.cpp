@@ -32,6 +32,20 @@ HRESULT VideoGraph::Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_T
   return builder_->ConnectDirect(out.Get(), in.Get(), type);
 }
 
+HRESULT VideoGraph::AddSource(const std::wstring& path, ComPtr<IBaseFilter>* source) {
+  return builder_->AddSourceFilter(path.c_str(), path.c_str(), source->ReleaseAndGetAddressOf());
+}
+
+HRESULT VideoGraph::ConnectThroughSystemFilters(IPin* out, IPin* in) {
+  return builder_->Connect(out, in);
+}
+
+HRESULT VideoGraph::Duration(REFERENCE_TIME* duration) {
+  ComPtr<IMediaSeeking> seeking;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
+  return FAILED(hr) ? hr : seeking->GetDuration(duration);
+}
+
 HRESULT VideoGraph::Run() {
   ComPtr<IMediaControl> control;
   HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);

@@ -9,12 +9,17 @@
 namespace xtrahost {
 
 const char kVideoOptionsHelp[] =
+    "  --input FILE        frames of a video file, decoded by the system's filters\n"
     "  --size WxH          frame size of the test pattern (320x240)\n"
-    "  --format rgb24|rgb32  pixel format of the frames (rgb24)\n"
-    "  --frames N          number of frames (90, or each BMP file once)\n"
+    "  --format rgb24|rgb32  pixel format of the frames (rgb24); with --input, the\n"
+    "                      one FrameSieveChain asks for by its default Alignment\n"
+    "  --frames N          number of frames (90, each BMP file once, the whole input)\n"
     "  --bmp-folder DIR    frames from the BMP files of DIR, in name order\n"
     "  --top-down          frames travel top-down (negative height)\n"
+    "  --out FILE.avi      write the frames that arrive as an uncompressed AVI file\n"
     "  --out DIR           write each frame that arrives as DIR\\frameNNNNN.bmp\n"
+    "  --script FILE       message-window statements run before the graph starts,\n"
+    "                      with fsc the FrameSieveChain object that gives the filter\n"
     "  --chain A,B,...     elements of imagefilters.dll: invert, edges, nothing\n"
     "  --alignment N       FrameSieveChain's Alignment (3 for rgb24, 4 for rgb32)\n"
     "  --show N            FrameSieveChain's Show (1)\n"
@@ -91,7 +96,8 @@ VideoOptions ParseVideoOptions(const Arguments& arguments) {
       throw UsageError("video takes only options, not \"" + Utf8(option) + "\"");
     const bool known = option == L"--size" || option == L"--format" || option == L"--frames" ||
                        option == L"--bmp-folder" || option == L"--out" || option == L"--chain" ||
-                       option == L"--alignment" || option == L"--show" || option == L"--mixed";
+                       option == L"--alignment" || option == L"--show" || option == L"--mixed" ||
+                       option == L"--input" || option == L"--script";
     if (!known) throw UsageError("unknown video option " + Utf8(option));
     if (i + 1 == arguments.size()) throw UsageError(Utf8(option) + " needs a value");
     const std::wstring& value = arguments[++i];
@@ -105,7 +111,11 @@ VideoOptions ParseVideoOptions(const Arguments& arguments) {
     } else if (option == L"--bmp-folder") {
       options.bmpFolder = value;
     } else if (option == L"--out") {
-      options.outFolder = value;
+      options.out = value;
+    } else if (option == L"--input") {
+      options.inputFile = value;
+    } else if (option == L"--script") {
+      options.scriptFile = value;
     } else if (option == L"--chain") {
       options.chain = ChainOf(value);
     } else if (option == L"--alignment") {
@@ -118,7 +128,11 @@ VideoOptions ParseVideoOptions(const Arguments& arguments) {
   }
   if (sizeGiven && !options.bmpFolder.empty())
     throw UsageError("--size and --bmp-folder do not go together: the pictures give the size");
-  if (options.bmpFolder.empty() && options.frames == 0) options.frames = 90;
+  if (!options.inputFile.empty() && (sizeGiven || !options.bmpFolder.empty() || options.layout.topDown))
+    throw UsageError("--input takes its frames' size and rows from the file: no --size, "
+                     "--bmp-folder or --top-down with it");
+  if (options.bmpFolder.empty() && options.inputFile.empty() && options.frames == 0)
+    options.frames = 90;
   return options;
 }
 

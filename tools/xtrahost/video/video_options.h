@@ -14,9 +14,11 @@ namespace xtrahost {
 struct VideoOptions {
   // Size, pixel format and row order of the frames; a BMP folder gives the size.
   FrameLayout layout{320, 240, 3, false};
-  int frames = 0;             // 0: 90 of the pattern, or each BMP file once
-  std::wstring bmpFolder;     // empty: the test pattern
-  std::wstring outFolder;     // empty: frames are counted, not written
+  int frames = 0;             // 0: 90 of the pattern, each BMP file once, the whole input
+  std::wstring bmpFolder;     // empty: the test pattern (or the input file)
+  std::wstring inputFile;     // a video file the system decodes; empty: none
+  std::wstring out;           // an AVI file (*.avi) or a BMP folder; empty: frames are counted
+  std::wstring scriptFile;    // message-window statements run with fsc bound; empty: none
   std::vector<std::string> chain;  // imagefilters.dll elements, in order
   std::optional<int> alignment;    // unset: 3 for RGB24, 4 for RGB32
   std::optional<int> show;         // unset: as the filter starts
