@@ -42,7 +42,7 @@ echo
   -c:v libx264 -pix_fmt yuv420p "$CLIP"
 
 echo "== FrameSieveChain: $CLIP through the chain of tools/xtrahost/demo/chain_demo.ls"
-echo "   (the edges element with Mixed 1: white edges added onto the picture)"
+echo "   (an ImageFilter element of Kind \"edges\" with Mixed 1: white edges added onto the picture)"
 xtrahost video --input "Z:$CLIP" --script "Z:$CHAIN_SCRIPT" --out "Z:$MOVIE"
 
 # One frame a second, before the chain on the left and after it on the right.

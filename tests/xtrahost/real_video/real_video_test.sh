@@ -144,6 +144,20 @@ case_script_builds_the_chain() {
   echo "ok: the script's chain is --chain's"
 }
 
+# Elements of the ImageFilter Xtra, made and appended by Pointer as a movie
+# does, give the frames of the same kinds from the example module.
+case_imagefilter_elements_build_the_chain() {
+  make_clip mjpeg clip.avi
+  printf '%s\r\n' 'e = new(xtra "ImageFilter")' 'e.Kind = "edges"' 'i = new(xtra "ImageFilter")' \
+    'i.Kind = "invert"' 'fsc.AppendFilter(e.Pointer)' 'fsc.AppendFilter(i.Pointer)' 'fsc.Mixed = 1' >chain.ls
+  expect_success --input "$(wine_path clip.avi)" --script "$(wine_path chain.ls)" --out "$(wine_path s.avi)"
+  expect_success --input "$(wine_path clip.avi)" --chain edges,invert --mixed 1 --out "$(wine_path c.avi)"
+  [ "$(probe s.avi)" = "62x46 50" ] || fail "s.avi is $(probe s.avi)"
+  [ "$(frames_md5 s.avi)" = "$(frames_md5 c.avi)" ] || fail "ImageFilter's chain differs from --chain's"
+  [ "$(frames_md5 s.avi)" != "$(frames_md5 clip.avi)" ] || fail "ImageFilter's chain changed nothing"
+  echo "ok: ImageFilter's elements are the example module's"
+}
+
 # Each input or output that cannot be used is named with what is wrong, a
 # non-zero exit code and no crash.
 case_bad_inputs_are_named() {
