@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <opencv2/imgproc/imgproc_c.h>
@@ -138,43 +139,116 @@ struct SameBytesCase {
 };
 std::ostream& operator<<(std::ostream& out, const SameBytesCase& t) { return out << t.name; }
 
+// Calls `call(context)` with the stack pointer `misalignment` bytes past a
+// 16-byte boundary at the call, as a host that keeps its stack only 4-byte
+// aligned may; returns the stack pointer it called with.
+extern "C" std::uintptr_t CallOnStackAt(void (*call)(void*), void* context,
+                                        std::uintptr_t misalignment);
+asm(R"(
+  .text
+  .globl _CallOnStackAt
+_CallOnStackAt:
+  pushl %ebp
+  movl %esp, %ebp
+  pushl %ebx
+  movl 8(%ebp), %eax
+  movl 12(%ebp), %ecx
+  andl $-16, %esp
+  subl $32, %esp
+  addl 16(%ebp), %esp
+  subl $12, %esp
+  pushl %ecx
+  movl %esp, %ebx
+  call *%eax
+  movl %ebx, %eax
+  movl -4(%ebp), %ebx
+  movl %ebp, %esp
+  popl %ebp
+  ret
+)");
+
+struct SampleToPush {
+  FramePipeline* pipeline;
+  const AM_MEDIA_TYPE* type;
+  std::vector<BYTE>* frame;
+};
+
+void PushSample(void* context) {  // ProcessSample lets no exception out
+  const SampleToPush& push = *static_cast<SampleToPush*>(context);
+  push.pipeline->ProcessSample(*push.type, push.frame->data(), long(push.frame->size()));
+}
+
+constexpr int kAlignedCall = -1;
+
+// Sets up a pipeline whose element returns the case's grey result, draws it
+// into a second frame (on a stack `stackMisalignment` bytes off 16, unless
+// kAlignedCall) and compares with what the straightforward calls give.
+void ExpectDrawnAsConvertThenDraw(const SameBytesCase& t, bool mixed, int stackMisalignment) {
+  const int height = t.biHeight < 0 ? -t.biHeight : t.biHeight;
+  const int rowStep = BitmapRowBytes(t.width, t.bytesPerPixel);
+  std::vector<BYTE> frame = PatternFrame(rowStep, height);
+  PitchedGrey grey(t.width, height, t.greyPitch ? t.greyPitch : (t.width + 3) / 4 * 4,
+                   t.kind == GreyKind::InFrame ? frame.data() : nullptr);
+  if (t.kind == GreyKind::RegionWhole) cvSetImageROI(grey.image, cvRect(0, 0, t.width, height));
+  if (t.kind == GreyKind::RegionPart) cvSetImageROI(grey.image, cvRect(0, 0, t.width, height - 1));
+  if (t.kind == GreyKind::BottomLeft) grey.image->origin = IPL_ORIGIN_BL;
+
+  CallLog log;
+  RecordingElement element(&log);
+  element.result = grey.image;
+  LONG alignment = t.bytesPerPixel;
+  FramePipeline pipeline(&alignment);
+  pipeline.SetMixed(mixed);
+  pipeline.AppendFilter(Address(&element));
+  TestConnection connection(t.width, t.biHeight, 8 * t.bytesPerPixel);
+  SampleToPush push{&pipeline, &connection.type, &frame};
+  PushSample(&push);
+  ASSERT_NE(pipeline.FrameImage(), nullptr);
+
+  const std::vector<BYTE> expected = ConvertThenDraw(frame, t.width, height, t.bytesPerPixel,
+                                                     rowStep, t.kind, *grey.image, mixed);
+  if (stackMisalignment == kAlignedCall) {
+    PushSample(&push);
+  } else {
+    const std::uintptr_t stack = CallOnStackAt(PushSample, &push, stackMisalignment);
+    EXPECT_EQ(int(stack % 16), stackMisalignment) << "the call's stack was not placed as asked";
+  }
+  ASSERT_EQ(log.size(), 2u);
+  const auto differ = std::mismatch(frame.begin(), frame.end(), expected.begin());
+  EXPECT_TRUE(differ.first == frame.end())
+      << "first difference at byte " << (differ.first - frame.begin()) << " of " << frame.size()
+      << ": " << int(*differ.first) << ", expected " << int(*differ.second);
+  if (t.kind == GreyKind::RegionPart) {
+    EXPECT_EQ(frame, PatternFrame(rowStep, height)) << "a result that does not fit is not drawn";
+  }
+}
+
 class PipelineDrawingBytes : public ::testing::TestWithParam<SameBytesCase> {};
 
 TEST_P(PipelineDrawingBytes, EqualConvertingThenCopyingOrAdding) {
-  const SameBytesCase& t = GetParam();
-  const int height = t.biHeight < 0 ? -t.biHeight : t.biHeight;
-  const int rowStep = BitmapRowBytes(t.width, t.bytesPerPixel);
   for (bool mixed : {false, true}) {
     SCOPED_TRACE(mixed ? "add" : "copy");
-    std::vector<BYTE> frame = PatternFrame(rowStep, height);
-    PitchedGrey grey(t.width, height, t.greyPitch ? t.greyPitch : (t.width + 3) / 4 * 4,
-                     t.kind == GreyKind::InFrame ? frame.data() : nullptr);
-    if (t.kind == GreyKind::RegionWhole) cvSetImageROI(grey.image, cvRect(0, 0, t.width, height));
-    if (t.kind == GreyKind::RegionPart) cvSetImageROI(grey.image, cvRect(0, 0, t.width, height - 1));
-    if (t.kind == GreyKind::BottomLeft) grey.image->origin = IPL_ORIGIN_BL;
-
-    CallLog log;
-    RecordingElement element(&log);
-    element.result = grey.image;
-    LONG alignment = t.bytesPerPixel;
-    FramePipeline pipeline(&alignment);
-    pipeline.SetMixed(mixed);
-    pipeline.AppendFilter(Address(&element));
-    TestConnection connection(t.width, t.biHeight, 8 * t.bytesPerPixel);
-    pipeline.ProcessSample(connection.type, frame.data(), long(frame.size()));
-    ASSERT_NE(pipeline.FrameImage(), nullptr);
-
-    const std::vector<BYTE> expected = ConvertThenDraw(frame, t.width, height, t.bytesPerPixel,
-                                                       rowStep, t.kind, *grey.image, mixed);
-    pipeline.ProcessSample(connection.type, frame.data(), long(frame.size()));
-    const auto differ = std::mismatch(frame.begin(), frame.end(), expected.begin());
-    EXPECT_TRUE(differ.first == frame.end())
-        << "first difference at byte " << (differ.first - frame.begin()) << " of "
-        << frame.size() << ": " << int(*differ.first) << ", expected " << int(*differ.second);
-    if (t.kind == GreyKind::RegionPart) {
-      EXPECT_EQ(frame, PatternFrame(rowStep, height)) << "a result that does not fit is not drawn";
-    }
+    ExpectDrawnAsConvertThenDraw(GetParam(), mixed, kAlignedCall);
   }
+}
+
+// The row kernels and the image library's own (SSE4.1 where the processor
+// has it), reached from a stack that is only 4-byte aligned: they keep their
+// SSE values on a stack they realign, and give the same bytes.
+TEST(PipelineDrawingStack, DrawsTheSameBytesFromAStackAlignedToFourBytesOnly) {
+  const SameBytesCase cases[] = {
+      {"Rgb24Rows", 321, 17, 3, 0, GreyKind::Own},
+      {"Rgb32Rows", 321, 17, 4, 0, GreyKind::Own},
+      {"Rgb24ImageLibrary", 321, 17, 3, 0, GreyKind::RegionWhole},
+      {"Rgb32ImageLibrary", 321, 17, 4, 0, GreyKind::RegionWhole},
+  };
+  for (const SameBytesCase& t : cases)
+    for (bool mixed : {false, true})
+      for (int misalignment : {0, 4, 8, 12}) {
+        SCOPED_TRACE(testing::Message() << t.name << (mixed ? " add" : " copy") << ", stack at 16n+"
+                                        << misalignment);
+        ExpectDrawnAsConvertThenDraw(t, mixed, misalignment);
+      }
 }
 
 // Widths around the 16 pixels that are drawn at once, odd widths whose rows
