@@ -252,28 +252,30 @@ TEST(PipelineDrawingStack, DrawsTheSameBytesFromAStackAlignedToFourBytesOnly) {
 }
 
 // Widths around the 16 pixels that are drawn at once, odd widths whose rows
-// the bitmap pads, grey rows longer than the width, both row orders.
+// the bitmap pads, grey rows longer than the width, both row orders, and
+// results that the image library must draw itself.
+const SameBytesCase kGeometries[] = {
+    {"Rgb24Width1", 1, 3, 3, 0, GreyKind::Own},
+    {"Rgb24Width15", 15, 4, 3, 0, GreyKind::Own},
+    {"Rgb24Width16", 16, 2, 3, 0, GreyKind::Own},
+    {"Rgb24Width17TopDown", 17, -5, 3, 0, GreyKind::Own},
+    {"Rgb24Width33GreyPitch41", 33, 6, 3, 41, GreyKind::Own},
+    {"Rgb24Width321", 321, 240, 3, 0, GreyKind::Own},
+    {"Rgb24Width321TopDownGreyPitch333", 321, -240, 3, 333, GreyKind::Own},
+    {"Rgb24Width640", 640, 480, 3, 0, GreyKind::Own},
+    {"Rgb32Width1", 1, 3, 4, 0, GreyKind::Own},
+    {"Rgb32Width15TopDown", 15, -4, 4, 0, GreyKind::Own},
+    {"Rgb32Width17GreyPitch19", 17, 5, 4, 19, GreyKind::Own},
+    {"Rgb32Width321", 321, 240, 4, 0, GreyKind::Own},
+    {"Rgb32Width640TopDown", 640, -480, 4, 0, GreyKind::Own},
+    {"Rgb24GreyInTheFrame", 37, 9, 3, 0, GreyKind::InFrame},
+    {"Rgb32GreyInTheFrame", 37, 9, 4, 0, GreyKind::InFrame},
+    {"Rgb24GreyRegionWhole", 35, 7, 3, 0, GreyKind::RegionWhole},
+    {"Rgb32GreyRegionPart", 35, 7, 4, 0, GreyKind::RegionPart},
+    {"Rgb24GreyBottomLeft", 35, 7, 3, 0, GreyKind::BottomLeft},
+};
 INSTANTIATE_TEST_SUITE_P(
-    Geometries, PipelineDrawingBytes,
-    ::testing::Values(
-        SameBytesCase{"Rgb24Width1", 1, 3, 3, 0, GreyKind::Own},
-        SameBytesCase{"Rgb24Width15", 15, 4, 3, 0, GreyKind::Own},
-        SameBytesCase{"Rgb24Width16", 16, 2, 3, 0, GreyKind::Own},
-        SameBytesCase{"Rgb24Width17TopDown", 17, -5, 3, 0, GreyKind::Own},
-        SameBytesCase{"Rgb24Width33GreyPitch41", 33, 6, 3, 41, GreyKind::Own},
-        SameBytesCase{"Rgb24Width321", 321, 240, 3, 0, GreyKind::Own},
-        SameBytesCase{"Rgb24Width321TopDownGreyPitch333", 321, -240, 3, 333, GreyKind::Own},
-        SameBytesCase{"Rgb24Width640", 640, 480, 3, 0, GreyKind::Own},
-        SameBytesCase{"Rgb32Width1", 1, 3, 4, 0, GreyKind::Own},
-        SameBytesCase{"Rgb32Width15TopDown", 15, -4, 4, 0, GreyKind::Own},
-        SameBytesCase{"Rgb32Width17GreyPitch19", 17, 5, 4, 19, GreyKind::Own},
-        SameBytesCase{"Rgb32Width321", 321, 240, 4, 0, GreyKind::Own},
-        SameBytesCase{"Rgb32Width640TopDown", 640, -480, 4, 0, GreyKind::Own},
-        SameBytesCase{"Rgb24GreyInTheFrame", 37, 9, 3, 0, GreyKind::InFrame},
-        SameBytesCase{"Rgb32GreyInTheFrame", 37, 9, 4, 0, GreyKind::InFrame},
-        SameBytesCase{"Rgb24GreyRegionWhole", 35, 7, 3, 0, GreyKind::RegionWhole},
-        SameBytesCase{"Rgb32GreyRegionPart", 35, 7, 4, 0, GreyKind::RegionPart},
-        SameBytesCase{"Rgb24GreyBottomLeft", 35, 7, 3, 0, GreyKind::BottomLeft}),
+    Geometries, PipelineDrawingBytes, ::testing::ValuesIn(kGeometries),
     [](const ::testing::TestParamInfo<SameBytesCase>& info) { return info.param.name; });
 
 class PipelineFrame : public ::testing::Test {
