@@ -28,7 +28,7 @@ using Byte = unsigned char;
 // as cvCopy or cvAdd of the converted row would. One pass, no converted copy.
 using GreyRowKernel = void (*)(const Byte* grey, Byte* row, int width);
 
-__attribute__((target("sse2"))) inline Byte Saturated(int sum) {
+inline Byte Saturated(int sum) {
   return static_cast<Byte>(sum > 255 ? 255 : sum);
 }
 
@@ -39,7 +39,7 @@ __attribute__((target("sse2"))) inline void Put(Byte* at, __m128i colour) {
 }
 
 template <bool kAdd>
-__attribute__((target("sse2"))) inline void PutPixel(Byte* pixel, int channels, Byte grey) {
+inline void PutPixel(Byte* pixel, int channels, Byte grey) {
   for (int c = 0; c < 3; ++c) pixel[c] = kAdd ? Saturated(pixel[c] + grey) : grey;
   if (channels == 4) pixel[3] = kOpaque;  // opaque plus anything saturates to opaque
 }
