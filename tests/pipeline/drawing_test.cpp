@@ -145,7 +145,7 @@ std::ostream& operator<<(std::ostream& out, const SameBytesCase& t) { return out
 extern "C" std::uintptr_t CallOnStackAt(void (*call)(void*), void* context,
                                         std::uintptr_t misalignment);
 asm(R"(
-  .text
+  .pushsection .text
   .globl _CallOnStackAt
 _CallOnStackAt:
   pushl %ebp
@@ -165,6 +165,7 @@ _CallOnStackAt:
   movl %ebp, %esp
   popl %ebp
   ret
+  .popsection
 )");
 
 struct SampleToPush {
