@@ -142,31 +142,28 @@ std::ostream& operator<<(std::ostream& out, const SameBytesCase& t) { return out
 // Calls `call(context)` with the stack pointer `misalignment` bytes past a
 // 16-byte boundary at the call, as a host that keeps its stack only 4-byte
 // aligned may; returns the stack pointer it called with.
-extern "C" std::uintptr_t CallOnStackAt(void (*call)(void*), void* context,
-                                        std::uintptr_t misalignment);
-asm(R"(
-  .pushsection .text
-  .globl _CallOnStackAt
-_CallOnStackAt:
-  pushl %ebp
-  movl %esp, %ebp
-  pushl %ebx
-  movl 8(%ebp), %eax
-  movl 12(%ebp), %ecx
-  andl $-16, %esp
-  subl $32, %esp
-  addl 16(%ebp), %esp
-  subl $12, %esp
-  pushl %ecx
-  movl %esp, %ebx
-  call *%eax
-  movl %ebx, %eax
-  movl -4(%ebp), %ebx
-  movl %ebp, %esp
-  popl %ebp
-  ret
-  .popsection
-)");
+extern "C" __attribute__((naked)) std::uintptr_t CallOnStackAt(void (*call)(void*), void* context,
+                                                               std::uintptr_t misalignment) {
+  asm(R"(
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    movl 8(%ebp), %eax
+    movl 12(%ebp), %ecx
+    andl $-16, %esp
+    subl $32, %esp
+    addl 16(%ebp), %esp
+    subl $12, %esp
+    pushl %ecx
+    movl %esp, %ebx
+    call *%eax
+    movl %ebx, %eax
+    movl -4(%ebp), %ebx
+    movl %ebp, %esp
+    popl %ebp
+    ret
+  )");
+}
 
 struct SampleToPush {
   FramePipeline* pipeline;
