@@ -9,7 +9,11 @@ prepare_and_build() {
   if [ "$(id -u)" = 0 ]; then "$ROOT/scripts/setup.sh"; fi
   "$ROOT/deps/build-all.sh"
   . "$ROOT/deps/versions.sh"
-  if [ ! -f "$BUILD/build.ninja" ]; then
+  # Configured again when the dependency prefixes have moved (a new recipe
+  # revision), so that an existing build links the rebuilt libraries.
+  if [ ! -f "$BUILD/build.ninja" ] ||
+     ! grep -qxF "OPENCV_PREFIX:PATH=$OPENCV_PREFIX" "$BUILD/CMakeCache.txt" ||
+     ! grep -qxF "LIBICONV_PREFIX:PATH=$LIBICONV_PREFIX" "$BUILD/CMakeCache.txt"; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" \
       -DOPENCV_PREFIX="$OPENCV_PREFIX" -DLIBICONV_PREFIX="$LIBICONV_PREFIX" >/dev/null

@@ -82,6 +82,11 @@ void RunSize(int width, int height, int bytesPerPixel) {
          cvCvtColor(grey, display, kGreyToColour);
          cvCopy(display, bareFrame, nullptr);
        }},
+      {"bare cvCvtColor into the frame",
+       [&] {
+         cvSetData(bareFrame, frame.data(), rowStep);
+         cvCvtColor(grey, bareFrame, kGreyToColour);
+       }},
       {"pipeline, grey result by copy", [&] { push(copied.pipeline); }},
       {"bare cvCvtColor + cvAdd",
        [&] {
@@ -91,6 +96,8 @@ void RunSize(int width, int height, int bytesPerPixel) {
        }},
       {"pipeline, grey result by add", [&] { push(added.pipeline); }},
   };
+  // Each drawing variant against the fastest bare calls that give its bytes.
+  const std::vector<std::pair<size_t, size_t>> againstBare = {{5, 4}, {7, 6}};
   const int framesPerRound = std::max(10, int(40e6 / frame.size()));
   MeasureInRounds(v, framesPerRound, kRounds);
 
@@ -100,8 +107,8 @@ void RunSize(int width, int height, int bytesPerPixel) {
   std::printf("  %-32s %10s %12s %12s\n", "", "us/frame", "x memcpy", "x bare");
   for (size_t i = 0; i < v.size(); ++i) {
     std::printf("  %-32s %10.2f %12.3f", v[i].name, v[i].best, v[i].best / memcpyCost);
-    if (i == 4 || i == 6)
-      std::printf(" %12.3f", v[i].best / v[i - 1].best);
+    for (auto [drawn, bare] : againstBare)
+      if (i == drawn) std::printf(" %12.3f", v[drawn].best / v[bare].best);
     std::printf("\n");
   }
 
@@ -113,7 +120,9 @@ void RunSize(int width, int height, int bytesPerPixel) {
 }  // namespace
 
 int main() {
-  std::printf("Frame pipeline, cost per frame (target: pipeline <= 1.1 x bare calls)\n");
+  std::printf(
+      "Frame pipeline, cost per frame (targets: grey result by copy <= 1.3 x memcpy, by add <= "
+      "1.8 x memcpy; pipeline <= 1.1 x the fastest bare calls giving the same bytes)\n");
   for (auto [width, height] : {std::pair{640, 480}, std::pair{1920, 1080}})
     for (int bytesPerPixel : {3, 4}) RunSize(width, height, bytesPerPixel);
   return 0;

@@ -18,9 +18,7 @@
 #include "frame_patterns.h"
 #include "frame_sieve_chain.h"
 #include "frame_sieve_chain_input_pin.h"
-#include "qedit_ids.h"
-#include "test_graph.h"
-#include "test_source.h"
+#include "null_renderer_graph.h"
 #include "trans_in_place_input_pin.h"
 #include "video_types.h"
 
@@ -34,20 +32,11 @@ constexpr int kSamplesPerRound = 2000;
 // source -> `filter` -> Null Renderer, running, with one sample to hand in.
 class ReceiveGraph {
  public:
-  ReceiveGraph(CTransInPlaceFilter* filter, const CMediaType& type) : filter_(filter) {
-    IBaseFilter* base = filter;
-    source_ = TestSource::Make(type, PatternFrames());
-    CoCreateInstance(CLSID_NullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                     reinterpret_cast<void**>(renderer_.GetAddressOf()));
-    ComPtr<IMediaFilter> timing;
+  ReceiveGraph(CTransInPlaceFilter* filter, const CMediaType& type)
+      : filter_(filter), graph_(type, PatternFrames(), {filter}) {
     ComPtr<IPin> input;
-    if (FAILED(graph_.Created()) || !renderer_ || FAILED(graph_.Add(source_.Get(), L"source")) ||
-        FAILED(graph_.Add(base, L"filter")) || FAILED(graph_.Add(renderer_.Get(), L"renderer")) ||
-        FAILED(graph_.Connect(source_.Get(), base)) || FAILED(graph_.Connect(base, renderer_.Get())) ||
-        FAILED(graph_.Builder()->QueryInterface(IID_IMediaFilter,
-                                                reinterpret_cast<void**>(timing.GetAddressOf()))) ||
-        FAILED(timing->SetSyncSource(nullptr)) || FAILED(graph_.Run()) ||
-        FAILED(base->FindPin(L"In", input.GetAddressOf())) || FAILED(input.As(&input_)))
+    if (!graph_.Running() || FAILED(filter->FindPin(L"In", input.GetAddressOf())) ||
+        FAILED(input.As(&input_)))
       return;
     IMemAllocator* allocator = filter->InputPin()->PeekAllocator();
     if (!allocator || FAILED(allocator->GetBuffer(sample_.GetAddressOf(), nullptr, nullptr, 0)))
@@ -57,11 +46,6 @@ class ReceiveGraph {
     PatternFrames()(0, data, FrameBytes(type));
     sample_->SetActualDataLength(FrameBytes(type));
   }
-  ~ReceiveGraph() {
-    sample_.Reset();
-    graph_.Stop();
-  }
-
   bool Ready() const { return sample_ != nullptr; }
   bool Copies() const { return filter_->UsingDifferentAllocators(); }
   void Receive() {
@@ -72,11 +56,9 @@ class ReceiveGraph {
 
  private:
   CTransInPlaceFilter* filter_;
-  TestGraph graph_;
-  ComPtr<TestSource> source_;
-  ComPtr<IBaseFilter> renderer_;
+  NullRendererGraph graph_;
   ComPtr<IMemInputPin> input_;
-  ComPtr<IMediaSample> sample_;
+  ComPtr<IMediaSample> sample_;  // released before the graph stops
   long failures_ = 0;
 };
 

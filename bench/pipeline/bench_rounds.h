@@ -1,6 +1,6 @@
 // Timing in interleaved rounds: every variant runs a round in turn, again and
-// again; the figure kept is each variant's best round mean, which is the one
-// least disturbed by the machine.
+// again, in an order shuffled from round to round; the figure kept is each
+// variant's best round mean, which is the one least disturbed by the machine.
 #pragma once
 
 #include <functional>

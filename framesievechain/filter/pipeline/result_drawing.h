@@ -7,8 +7,12 @@
 bool IsGreyImage(const IplImage& image);
 
 // Draws the chain's result into the frame. A result that is the frame image
-// is already there. A grey result of the frame's size is converted into the
-// display image and copied onto the frame, or added with saturation when
-// `mixed`. Anything else, a null result of a faulty element included, is not
-// drawn.
+// is already there. A grey result of the frame's size goes into every colour
+// channel (a fourth channel becomes 255), replacing the frame's bytes or,
+// when `mixed`, added to them with saturation: byte for byte what converting
+// it into the display image (cvCvtColor, CV_GRAY2BGR) and copying or adding
+// that (cvCopy, cvAdd) gives. Plain 8-bit rows are drawn in one pass without
+// the display image; other results, and those that share pixels with the
+// frame, through the image library. Anything else, a null result of a faulty
+// element included, is not drawn.
 void DrawChainResult(const IplImage* result, IplImage* frame, IplImage* display, bool mixed);
