@@ -81,7 +81,7 @@ MoaError FileWriteWText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError ReadFileCText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name;
   TextBuffer content;
-  ReadTextFile(WideArgument(self, call, 1, name), content);
+  ReadNarrowTextFile(WideArgument(self, call, 1, name), content);
   NarrowStringResult(self, call, content ? content.get() : "");
   return kMoaErr_NoErr;
 }
@@ -89,7 +89,7 @@ MoaError ReadFileCText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError ReadFileWText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name;
   TextBuffer content;
-  ReadTextFile(WideArgument(self, call, 1, name), content);
+  ReadWideTextFile(WideArgument(self, call, 1, name), content);
   WideStringResult(self, call, content ? reinterpret_cast<const wchar_t*>(content.get()) : L"");
   return kMoaErr_NoErr;
 }
