@@ -18,7 +18,7 @@ bool PathSlotList::Append(std::initializer_list<const wchar_t*> parts) {
     wmemcpy(end, part, partLength);
     end += partLength;
   }
-  *end = L'\0';  // the block came zeroed; this keeps the slot a text on its own
+  *end = L'\0';
   ++size_;
   return true;
 }

@@ -13,8 +13,10 @@ namespace file_xtra {
 // Characters of a path buffer, terminator included (MAX_PATH).
 constexpr size_t kPathChars = 260;
 
+// Only the text up to its terminator is ever read, so a slot is written no
+// further: the storage of a long listing is touched once.
 struct PathSlot {
-  wchar_t text[kPathChars] = {};
+  wchar_t text[kPathChars];
 };
 
 // Slots stored in blocks of a fixed count: appending never moves the slots
