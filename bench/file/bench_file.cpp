@@ -30,13 +30,26 @@ double Seconds() {
   return static_cast<double>(now.QuadPart) / frequency.QuadPart;
 }
 
-// Best of several runs, in milliseconds.
-double Best(int runs, const std::function<void()>& work) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    double start = Seconds();
-    work();
-    best = std::min(best, (Seconds() - start) * 1000);
+// The best time of each of two pieces of work, in milliseconds, over rounds
+// that run them one after the other, so that both meet the same load on a
+// shared machine.
+struct Times {
+  double bare = 1e30;
+  double member = 1e30;
+};
+
+double Milliseconds(const std::function<void()>& work) {
+  const double start = Seconds();
+  work();
+  return (Seconds() - start) * 1000;
+}
+
+Times BestOfRounds(int rounds, const std::function<void()>& bare,
+                   const std::function<void()>& member) {
+  Times best;
+  for (int i = 0; i < rounds; ++i) {
+    best.bare = std::min(best.bare, Milliseconds(bare));
+    best.member = std::min(best.member, Milliseconds(member));
   }
   return best;
 }
@@ -49,9 +62,9 @@ std::string Utf8(const std::wstring& w) {
   return out;
 }
 
-void Report(const char* what, double bare, double member) {
-  printf("%-28s bare %9.2f ms   member %9.2f ms   ratio %.2f\n", what, bare, member,
-         member / bare);
+void Report(const char* what, const Times& times) {
+  printf("%-28s bare %9.2f ms   member %9.2f ms   ratio %.2f\n", what, times.bare, times.member,
+         times.member / times.bare);
 }
 
 }  // namespace
@@ -72,6 +85,8 @@ int wmain(int argc, wchar_t** argv) {
   CreateDirectoryW(folder.c_str(), nullptr);
 
   const int kFiles = 20000;
+  const int kSearchRounds = 15;
+  const int kReadRounds = 5;
   for (int i = 0; i < kFiles; ++i) {
     std::wstring name = folder + L"entry-" + std::to_wstring(i) + L".txt";
     if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
@@ -80,19 +95,21 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::wstring pattern = folder + L"*.txt";
   size_t found = 0;
-  double bareFind = Best(5, [&] {
-    WIN32_FIND_DATAW entry;
-    HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
-    found = 0;
-    do ++found;
-    while (FindNextFileW(h, &entry));
-    FindClose(h);
-  });
-  std::string patternText = Utf8(pattern);
-  double memberFind = Best(5, [&] { Answer answer = file.Call("FileFind", {patternText}); });
+  const std::string patternText = Utf8(pattern);
+  const Times find = BestOfRounds(
+      kSearchRounds,
+      [&] {
+        WIN32_FIND_DATAW entry;
+        HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
+        found = 0;
+        do ++found;
+        while (FindNextFileW(h, &entry));
+        FindClose(h);
+      },
+      [&] { Answer answer = file.Call("FileFind", {patternText}); });
   size_t listed = file.Call("FileFind", {patternText}).value.Strings().size();
   printf("FileFind listed %zu of %zu files\n", listed, found);
-  Report("FileFind, 20,000 files", bareFind, memberFind);
+  Report("FileFind, 20,000 files", find);
 
   // 20 MB of text lines, narrow and wide.
   const size_t kBytes = 20u << 20;
@@ -115,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
     DWORD written;
     WriteFile(h, v.bytes.data(), static_cast<DWORD>(v.bytes.size()), &written, nullptr);
     CloseHandle(h);
-    double bare = Best(3, [&] {
+    auto bare = [&] {
       FILE* f = _wfopen(v.name.c_str(), L"r");
       fseek(f, 0, SEEK_END);
       long length = ftell(f);
@@ -128,10 +145,11 @@ int wmain(int argc, wchar_t** argv) {
                      ? strlen(buffer.data()) + 1
                      : 2 * wcslen(reinterpret_cast<const wchar_t*>(buffer.data())) + 2;
       converter.Convert(n, buffer.data());
-    });
-    std::string nameText = Utf8(v.name);
-    double member = Best(3, [&] { Answer answer = file.Call(v.member, {nameText}); });
-    Report((std::string(v.member) + ", 20 MB").c_str(), bare, member);
+    };
+    const std::string nameText = Utf8(v.name);
+    const Times read = BestOfRounds(kReadRounds, bare,
+                                    [&] { Answer answer = file.Call(v.member, {nameText}); });
+    Report((std::string(v.member) + ", 20 MB").c_str(), read);
     DeleteFileW(v.name.c_str());
   }
   return 0;
