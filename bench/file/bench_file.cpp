@@ -1,11 +1,13 @@
 // Cost of the File Xtra's search and read members against the bare system
 // calls they stand on, as ratios measured in one run:
-//   FileFind over a folder of 20,000 files vs a FindFirstFileW/FindNextFileW loop;
+//   FileFind over a folder of 20,000 files, FolderFind over one of 20,000
+//   folders, vs a FindFirstFileW/FindNextFileW loop over the same folder;
 //   ReadFileCText / ReadFileWText of a 20 MB text vs fread plus one conversion.
 // Usage: bench_file [XTRAS_DIR]
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -81,35 +83,56 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  std::wstring folder = std::wstring(temp) + L"bench-file\\";
+  const std::wstring folder = std::wstring(temp) + L"bench-file\\";
   CreateDirectoryW(folder.c_str(), nullptr);
 
-  const int kFiles = 20000;
+  const int kEntries = 20000;
   const int kSearchRounds = 15;
   const int kReadRounds = 5;
-  for (int i = 0; i < kFiles; ++i) {
-    std::wstring name = folder + L"entry-" + std::to_wstring(i) + L".txt";
-    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    CloseHandle(h);
+  // Each search runs over a folder of 20,000 entries of its kind, made on the
+  // first run and kept for later ones.
+  struct Search {
+    const char* member;
+    const char* label;
+    std::wstring folder;
+    const wchar_t* entryFormat;
+    bool folders;
+    const wchar_t* wildcard;
+  } searches[] = {
+      {"FileFind", "FileFind, 20,000 files", folder, L"entry-%d.txt", false, L"*.txt"},
+      {"FolderFind", "FolderFind, 20,000 folders", folder + L"folders\\", L"folder-%d", true, L"*"},
+  };
+  for (const Search& search : searches) {
+    CreateDirectoryW(search.folder.c_str(), nullptr);
+    for (int i = 0; i < kEntries; ++i) {
+      wchar_t entry[64];
+      swprintf(entry, 64, search.entryFormat, i);
+      const std::wstring name = search.folder + entry;
+      if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+      if (search.folders) {
+        CreateDirectoryW(name.c_str(), nullptr);
+      } else {
+        CloseHandle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+      }
+    }
+    const std::wstring pattern = search.folder + search.wildcard;
+    const std::string patternText = Utf8(pattern);
+    size_t found = 0;
+    const Times times = BestOfRounds(
+        kSearchRounds,
+        [&] {
+          WIN32_FIND_DATAW entry;
+          HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
+          found = 0;
+          do ++found;
+          while (FindNextFileW(h, &entry));
+          FindClose(h);
+        },
+        [&] { Answer answer = file.Call(search.member, {patternText}); });
+    const size_t listed = file.Call(search.member, {patternText}).value.Strings().size();
+    printf("%s listed %zu of the %zu entries the system gave\n", search.member, listed, found);
+    Report(search.label, times);
   }
-  std::wstring pattern = folder + L"*.txt";
-  size_t found = 0;
-  const std::string patternText = Utf8(pattern);
-  const Times find = BestOfRounds(
-      kSearchRounds,
-      [&] {
-        WIN32_FIND_DATAW entry;
-        HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
-        found = 0;
-        do ++found;
-        while (FindNextFileW(h, &entry));
-        FindClose(h);
-      },
-      [&] { Answer answer = file.Call("FileFind", {patternText}); });
-  size_t listed = file.Call("FileFind", {patternText}).value.Strings().size();
-  printf("FileFind listed %zu of %zu files\n", listed, found);
-  Report("FileFind, 20,000 files", find);
 
   // 20 MB of text lines, narrow and wide.
   const size_t kBytes = 20u << 20;
