@@ -46,22 +46,7 @@ TEST_F(FileFolderOpsTest, ExistenceOfEachKindOfPath) {
       {Path(L"su*"), 0, 1},   // a pattern whose first match is a folder
       {Path(L"fil*"), 0, 0},  // ... and one whose first match is a file
       {L"", 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.path));
-    EXPECT_EQ(FileExist(c.path.c_str()), c.fileExist);
-    EXPECT_EQ(FolderExist(c.path.c_str()), c.folderExist);
-  }
-}
-
-// Trailing separators are not looked at, and roots exist.
-TEST_F(FileFolderOpsTest, ExistenceOfPathsWithTrailingSeparatorsAndRoots) {
-  struct Case {
-    std::wstring path;
-    int fileExist;
-    int folderExist;
-  };
-  const Case cases[] = {
+      // Trailing separators are not looked at, and roots exist.
       {Path(L"sub\\"), 1, 1},
       {Path(L"sub/"), 1, 1},
       {Path(L"sub\\/\\"), 1, 1},
