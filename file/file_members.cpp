@@ -93,7 +93,7 @@ MoaError FileWriteWText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError ReadFileCText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name;
   TextBuffer content;
-  if (const wchar_t* path = WideArgument(self, call, 1, name)) ReadTextFile(path, content);
+  if (const wchar_t* path = WideArgument(self, call, 1, name)) ReadNarrowTextFile(path, content);
   NarrowStringResult(self, call, content ? content.get() : "");
   return kMoaErr_NoErr;
 }
@@ -101,7 +101,7 @@ MoaError ReadFileCText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError ReadFileWText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name;
   TextBuffer content;
-  if (const wchar_t* path = WideArgument(self, call, 1, name)) ReadTextFile(path, content);
+  if (const wchar_t* path = WideArgument(self, call, 1, name)) ReadWideTextFile(path, content);
   WideStringResult(self, call, content ? reinterpret_cast<const wchar_t*>(content.get()) : L"");
   return kMoaErr_NoErr;
 }

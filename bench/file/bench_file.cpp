@@ -1,11 +1,13 @@
 // Cost of the File Xtra's search and read members against the bare system
 // calls they stand on, as ratios measured in one run:
-//   FileFind over a folder of 20,000 files vs a FindFirstFileW/FindNextFileW loop;
+//   FileFind over a folder of 20,000 files, FolderFind over one of 20,000
+//   folders, vs a FindFirstFileW/FindNextFileW loop over the same folder;
 //   ReadFileCText / ReadFileWText of a 20 MB text vs fread plus one conversion.
 // Usage: bench_file [XTRAS_DIR]
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -30,13 +32,26 @@ double Seconds() {
   return static_cast<double>(now.QuadPart) / frequency.QuadPart;
 }
 
-// Best of several runs, in milliseconds.
-double Best(int runs, const std::function<void()>& work) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    double start = Seconds();
-    work();
-    best = std::min(best, (Seconds() - start) * 1000);
+// The best time of each of two pieces of work, in milliseconds, over rounds
+// that run them one after the other, so that both meet the same load on a
+// shared machine.
+struct Times {
+  double bare = 1e30;
+  double member = 1e30;
+};
+
+double Milliseconds(const std::function<void()>& work) {
+  const double start = Seconds();
+  work();
+  return (Seconds() - start) * 1000;
+}
+
+Times BestOfRounds(int rounds, const std::function<void()>& bare,
+                   const std::function<void()>& member) {
+  Times best;
+  for (int i = 0; i < rounds; ++i) {
+    best.bare = std::min(best.bare, Milliseconds(bare));
+    best.member = std::min(best.member, Milliseconds(member));
   }
   return best;
 }
@@ -49,9 +64,9 @@ std::string Utf8(const std::wstring& w) {
   return out;
 }
 
-void Report(const char* what, double bare, double member) {
-  printf("%-28s bare %9.2f ms   member %9.2f ms   ratio %.2f\n", what, bare, member,
-         member / bare);
+void Report(const char* what, const Times& times) {
+  printf("%-28s bare %9.2f ms   member %9.2f ms   ratio %.2f\n", what, times.bare, times.member,
+         times.member / times.bare);
 }
 
 }  // namespace
@@ -68,31 +83,56 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  std::wstring folder = std::wstring(temp) + L"bench-file\\";
+  const std::wstring folder = std::wstring(temp) + L"bench-file\\";
   CreateDirectoryW(folder.c_str(), nullptr);
 
-  const int kFiles = 20000;
-  for (int i = 0; i < kFiles; ++i) {
-    std::wstring name = folder + L"entry-" + std::to_wstring(i) + L".txt";
-    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-    CloseHandle(h);
+  const int kEntries = 20000;
+  const int kSearchRounds = 15;
+  const int kReadRounds = 5;
+  // Each search runs over a folder of 20,000 entries of its kind, made on the
+  // first run and kept for later ones.
+  struct Search {
+    const char* member;
+    const char* label;
+    std::wstring folder;
+    const wchar_t* entryFormat;
+    bool folders;
+    const wchar_t* wildcard;
+  } searches[] = {
+      {"FileFind", "FileFind, 20,000 files", folder, L"entry-%d.txt", false, L"*.txt"},
+      {"FolderFind", "FolderFind, 20,000 folders", folder + L"folders\\", L"folder-%d", true, L"*"},
+  };
+  for (const Search& search : searches) {
+    CreateDirectoryW(search.folder.c_str(), nullptr);
+    for (int i = 0; i < kEntries; ++i) {
+      wchar_t entry[64];
+      swprintf(entry, 64, search.entryFormat, i);
+      const std::wstring name = search.folder + entry;
+      if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+      if (search.folders) {
+        CreateDirectoryW(name.c_str(), nullptr);
+      } else {
+        CloseHandle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+      }
+    }
+    const std::wstring pattern = search.folder + search.wildcard;
+    const std::string patternText = Utf8(pattern);
+    size_t found = 0;
+    const Times times = BestOfRounds(
+        kSearchRounds,
+        [&] {
+          WIN32_FIND_DATAW entry;
+          HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
+          found = 0;
+          do ++found;
+          while (FindNextFileW(h, &entry));
+          FindClose(h);
+        },
+        [&] { Answer answer = file.Call(search.member, {patternText}); });
+    const size_t listed = file.Call(search.member, {patternText}).value.Strings().size();
+    printf("%s listed %zu of the %zu entries the system gave\n", search.member, listed, found);
+    Report(search.label, times);
   }
-  std::wstring pattern = folder + L"*.txt";
-  size_t found = 0;
-  double bareFind = Best(5, [&] {
-    WIN32_FIND_DATAW entry;
-    HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
-    found = 0;
-    do ++found;
-    while (FindNextFileW(h, &entry));
-    FindClose(h);
-  });
-  std::string patternText = Utf8(pattern);
-  double memberFind = Best(5, [&] { Answer answer = file.Call("FileFind", {patternText}); });
-  size_t listed = file.Call("FileFind", {patternText}).value.Strings().size();
-  printf("FileFind listed %zu of %zu files\n", listed, found);
-  Report("FileFind, 20,000 files", bareFind, memberFind);
 
   // 20 MB of text lines, narrow and wide.
   const size_t kBytes = 20u << 20;
@@ -115,7 +155,7 @@ int wmain(int argc, wchar_t** argv) {
     DWORD written;
     WriteFile(h, v.bytes.data(), static_cast<DWORD>(v.bytes.size()), &written, nullptr);
     CloseHandle(h);
-    double bare = Best(3, [&] {
+    auto bare = [&] {
       FILE* f = _wfopen(v.name.c_str(), L"r");
       fseek(f, 0, SEEK_END);
       long length = ftell(f);
@@ -128,10 +168,11 @@ int wmain(int argc, wchar_t** argv) {
                      ? strlen(buffer.data()) + 1
                      : 2 * wcslen(reinterpret_cast<const wchar_t*>(buffer.data())) + 2;
       converter.Convert(n, buffer.data());
-    });
-    std::string nameText = Utf8(v.name);
-    double member = Best(3, [&] { Answer answer = file.Call(v.member, {nameText}); });
-    Report((std::string(v.member) + ", 20 MB").c_str(), bare, member);
+    };
+    const std::string nameText = Utf8(v.name);
+    const Times read = BestOfRounds(kReadRounds, bare,
+                                    [&] { Answer answer = file.Call(v.member, {nameText}); });
+    Report((std::string(v.member) + ", 20 MB").c_str(), read);
     DeleteFileW(v.name.c_str());
   }
   return 0;

@@ -6,24 +6,59 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
+
+#include "listing_handle.h"
 
 namespace file_xtra {
 
 namespace {
-int SucceededOnZero(int result) { return result == 0 ? 1 : 0; }
-}  // namespace
 
-int FileExist(const wchar_t* path) {
-  struct _stat64 status;
-  return SucceededOnZero(_wstat64(path, &status));
+int SucceededOnZero(int result) { return result == 0 ? 1 : 0; }
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The path as the existence tests ask the system about it. The status and
+// search calls refuse a trailing separator on anything but a root, so the
+// trailing separators go; a root (a drive's, or the current drive's) keeps
+// its first one, since without it "C:" would name the drive's current folder.
+struct ExistenceQuery {
+  std::wstring path;
+  bool isRoot = false;
+};
+
+ExistenceQuery QueryFor(const wchar_t* path) {
+  const size_t length = wcslen(path);
+  size_t end = length;
+  while (end > 0 && IsSeparator(path[end - 1])) --end;
+  ExistenceQuery query;
+  query.isRoot = end < length && (end == 0 || (end == 2 && path[1] == L':'));
+  query.path.assign(path, query.isRoot ? end + 1 : end);
+  return query;
 }
 
-int FolderExist(const wchar_t* path) {
+}  // namespace
+
+int FileExist(const wchar_t* path) try {
+  struct _stat64 status;
+  return SucceededOnZero(_wstat64(QueryFor(path).path.c_str(), &status));
+} catch (...) {
+  return 0;
+}
+
+int FolderExist(const wchar_t* path) try {
+  const ExistenceQuery query = QueryFor(path);
+  // A directory search never matches a root itself.
+  if (query.isRoot) {
+    const DWORD attributes = GetFileAttributesW(query.path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+  }
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(path, &found);
-  if (search == INVALID_HANDLE_VALUE) return 0;
-  FindClose(search);
+  SearchHandle search(FindFirstFileW(query.path.c_str(), &found));
+  if (!search.IsOpen()) return 0;
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+} catch (...) {
+  return 0;
 }
 
 int FileDelete(const wchar_t* path) { return SucceededOnZero(_wunlink(path)); }

@@ -5,9 +5,13 @@
 
 namespace file_xtra {
 
-// Any existing file-system object, folders included.
+// Any existing file-system object, folders and drive roots included.
+// Trailing backslashes or slashes are not looked at: C:\dir\ answers as C:\dir
+// (so does a file's name), and C:\ or C:/ as the root it names.
 int FileExist(const wchar_t* path);
-// The path is a search pattern: 1 when its first match is a folder.
+// The path is a search pattern: 1 when its first match is a folder. Trailing
+// separators and roots as for FileExist, so that every folder path the
+// folder search gives (each ends in a backslash) answers 1.
 int FolderExist(const wchar_t* path);
 int FileDelete(const wchar_t* path);
 int FolderMake(const wchar_t* path);

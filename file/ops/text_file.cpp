@@ -1,6 +1,7 @@
 #include "text_file.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace file_xtra {
 
@@ -22,18 +23,22 @@ long LengthOf(FILE* file) {
   return length;
 }
 
-}  // namespace
-
-int WriteTextFile(const wchar_t* name, const void* data, size_t count) {
-  OpenFile file(_wfopen(name, L"w"));
-  if (!file) return 0;
-  fwrite(data, count, 1, file.get());
-  return 1;
+// Text mode's reading of line ends, in place: every CR LF byte pair becomes
+// its LF. Returns the new count of bytes.
+size_t JoinLineEnds(char* bytes, size_t count) {
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (bytes[i] == '\r' && i + 1 < count && bytes[i + 1] == '\n') continue;
+    bytes[kept++] = bytes[i];
+  }
+  return kept;
 }
 
-int ReadTextFile(const wchar_t* name, TextBuffer& content) {
+enum class Reading { kTextMode, kLineEndsOnly };
+
+int ReadWholeFile(const wchar_t* name, Reading reading, TextBuffer& content) {
   content.reset();
-  OpenFile file(_wfopen(name, L"r"));
+  OpenFile file(_wfopen(name, reading == Reading::kTextMode ? L"rt" : L"rb"));
   if (!file) return 0;
   const long length = LengthOf(file.get());
   if (length < 0) return 0;
@@ -43,11 +48,36 @@ int ReadTextFile(const wchar_t* name, TextBuffer& content) {
   const size_t bytes = static_cast<size_t>(length) + 2 + (length & 1);
   TextBuffer buffer(static_cast<char*>(calloc(bytes, 1)));
   if (!buffer) return 0;
-  // Text mode delivers at most length bytes; asking for no more keeps the
-  // zero tail even if the file grew since its length was taken.
-  fread(buffer.get(), 1, static_cast<size_t>(length), file.get());
+  // Asking for no more than length bytes keeps the zero tail even if the file
+  // grew since its length was taken.
+  const size_t read = fread(buffer.get(), 1, static_cast<size_t>(length), file.get());
+  if (reading == Reading::kLineEndsOnly) {
+    const size_t kept = JoinLineEnds(buffer.get(), read);
+    memset(buffer.get() + kept, 0, read - kept);
+  }
   content = std::move(buffer);
   return 1;
+}
+
+}  // namespace
+
+int WriteTextFile(const wchar_t* name, const void* data, size_t count) {
+  FILE* file = _wfopen(name, L"wt");
+  if (!file) return 0;
+  const bool written = count == 0 || fwrite(data, count, 1, file) == 1;
+  // The runtime's fclose can answer success although flushing its buffer
+  // failed (seen under Wine on a full device), so the flush is asked alone.
+  const bool flushed = fflush(file) == 0;
+  const bool closed = fclose(file) == 0;
+  return written && flushed && closed ? 1 : 0;
+}
+
+int ReadNarrowTextFile(const wchar_t* name, TextBuffer& content) {
+  return ReadWholeFile(name, Reading::kTextMode, content);
+}
+
+int ReadWideTextFile(const wchar_t* name, TextBuffer& content) {
+  return ReadWholeFile(name, Reading::kLineEndsOnly, content);
 }
 
 }  // namespace file_xtra

@@ -1,6 +1,8 @@
-// Whole text files in the C runtime's text mode: a line feed is stored as
-// CR LF, and reading turns CR LF back into a line feed and ends at a 0x1A
-// byte. That translation is part of the file format the scripts rely on.
+// Whole text files with the C runtime's text-mode line ends: a line feed byte
+// is stored as CR LF, and a CR LF pair reads back as a line feed. That
+// translation is part of the file format the scripts rely on. Text mode is
+// asked for by name at every open, so a process-wide default switched to
+// binary by another user of the runtime changes nothing here.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +17,9 @@ struct FreeBytes {
 using TextBuffer = std::unique_ptr<char[], FreeBytes>;
 
 // Creates or truncates the file and stores the count bytes of data, nothing
-// more. 1 when the file could be opened for writing, else 0.
+// more, in text mode (narrow and wide texts alike). 1 when every byte reached
+// the file and it was closed; 0 when the file could not be opened, a write
+// fell short or the close failed (a full disk, a failed flush).
 int WriteTextFile(const wchar_t* name, const void* data, size_t count);
 
 // Reads the whole file into a new buffer whose content is followed by zero
@@ -23,6 +27,12 @@ int WriteTextFile(const wchar_t* name, const void* data, size_t count);
 // also for an odd length. 1 on success; 0 when the file cannot be opened or
 // its whole content cannot be held (length unknown or too large, no memory),
 // and then the buffer is left empty.
-int ReadTextFile(const wchar_t* name, TextBuffer& content);
+//
+// The narrow read is the runtime's text mode, whose content ends at a byte
+// 0x1A. The wide read turns CR LF pairs into line feeds the same way but ends
+// at no byte, since 0x1A is half of many wide characters (U+4E1A, U+041A,
+// U+011A): every file WriteTextFile stored reads back exactly.
+int ReadNarrowTextFile(const wchar_t* name, TextBuffer& content);
+int ReadWideTextFile(const wchar_t* name, TextBuffer& content);
 
 }  // namespace file_xtra

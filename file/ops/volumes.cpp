@@ -5,41 +5,24 @@
 #include <cwchar>
 #include <vector>
 
+#include "listing_handle.h"
+
 namespace file_xtra {
 
 namespace {
 
-// Room reserved before the first volume.
-constexpr size_t kReservedVolumes = 32;
 // Characters of the volume name buffer, as the volume calls are told.
 constexpr DWORD kVolumeNameChars = 261;
-
-class VolumeListing {
- public:
-  explicit VolumeListing(HANDLE handle) : handle_(handle) {}
-  ~VolumeListing() {
-    if (IsOpen()) FindVolumeClose(handle_);
-  }
-  VolumeListing(const VolumeListing&) = delete;
-  VolumeListing& operator=(const VolumeListing&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 }  // namespace
 
 int ListVolumes(PathSlotList& list) {
   wchar_t name[kVolumeNameChars] = {};
-  VolumeListing listing(FindFirstVolumeW(name, kVolumeNameChars));
+  VolumeListingHandle listing(FindFirstVolumeW(name, kVolumeNameChars));
   if (!listing.IsOpen()) return 0;
 
-  list.reserve(kReservedVolumes);
-  PathSlot slot;
   do {
-    if (FillSlot(slot, {name})) list.push_back(slot);
+    list.Append({name});
     wmemset(name, 0, kVolumeNameChars);
   } while (FindNextVolumeW(listing.get(), name, kVolumeNameChars));
   return 1;

@@ -110,7 +110,7 @@ TEST_F(FileMembers, TextFilesAreReadBackInTheHostEncoding) {
       {"ReadFileWText", std::string("A\0B\0", 4), "AB"},
       {"ReadFileWText", "\xFF\xFE" "A", "\xEF\xBB\xBF" "A"},  // odd length: last unit 0041
       {"ReadFileWText", std::string("A\0\0\0B\0", 6), "A"},
-      {"ReadFileWText", std::string("A\0\x1A\x01", 4), "A"},
+      {"ReadFileWText", std::string("A\0\x1A\x01", 4), "A\xC4\x9A"},  // U+011A
   };
   for (const Case& c : cases) {
     WriteBytes(L"in.txt", c.bytes);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "find_entries.h"
 #include "scratch_folder.h"
 
 namespace file_xtra {
@@ -45,11 +46,42 @@ TEST_F(FileFolderOpsTest, ExistenceOfEachKindOfPath) {
       {Path(L"su*"), 0, 1},   // a pattern whose first match is a folder
       {Path(L"fil*"), 0, 0},  // ... and one whose first match is a file
       {L"", 0, 0},
+      // Trailing separators are not looked at, and roots exist.
+      {Path(L"sub\\"), 1, 1},
+      {Path(L"sub/"), 1, 1},
+      {Path(L"sub\\/\\"), 1, 1},
+      {Path(L"file.txt\\"), 1, 0},
+      {Path(L"missing\\"), 0, 0},
+      {Path(L"su*\\"), 0, 1},
+      {Root() + L"\\", 1, 1},
+      {L"C:\\", 1, 1},
+      {L"C:/", 1, 1},
+      {L"C:\\\\", 1, 1},
+      {L"\\", 1, 1},
+      {L"/", 1, 1},
+      {L"Q:\\", 0, 0},  // no such drive under Wine
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.path));
     EXPECT_EQ(FileExist(c.path.c_str()), c.fileExist);
     EXPECT_EQ(FolderExist(c.path.c_str()), c.folderExist);
+  }
+}
+
+// Every path the folder search gives ends in a backslash and exists.
+TEST_F(FileFolderOpsTest, EveryFoundFolderExists) {
+  MakeFolder(L"sub\\deeper");
+  const std::wstring patterns[] = {Path(L"*"), Path(L"sub\\*"), Path(L"sub"), L"C:\\*"};
+  for (const std::wstring& pattern : patterns) {
+    SCOPED_TRACE(testing::PrintToString(pattern));
+    PathSlotList folders;
+    ASSERT_EQ(ListFolders(pattern.c_str(), folders), 1);
+    EXPECT_FALSE(folders.empty());
+    for (const PathSlot& folder : folders) {
+      SCOPED_TRACE(testing::PrintToString(std::wstring(folder.text)));
+      EXPECT_EQ(FolderExist(folder.text), 1);
+      EXPECT_EQ(FileExist(folder.text), 1);
+    }
   }
 }
 

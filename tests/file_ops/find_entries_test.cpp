@@ -108,6 +108,42 @@ TEST_F(FindEntriesTest, EntriesWhosePathDoesNotFitAreLeftOut) {
   EXPECT_EQ(Path(fileFits).size(), longestPath);
 }
 
+// A dir part of 256 characters and more, which the runtime's own split
+// empties, in a pattern still short enough for the search: every entry keeps
+// the whole dir part and names its entry from any current folder. The pattern
+// has no drive so that the dir part can reach that length with room for the
+// entries' names; the current folder is another one on the same drive.
+TEST_F(FindEntriesTest, PatternWithALongDirPartGivesWholePaths) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  ASSERT_TRUE(SetCurrentDirectoryW(temp));
+  ASSERT_EQ(Root().compare(0, 2, temp, 2), 0) << "the scratch folder is on the temp folder's drive";
+  std::wstring dir = Root().substr(2) + L"\\";
+  while (dir.size() < 256) dir += L".\\";
+  WriteBytes(L"x", "x");
+  WriteBytes(L"y", "y");
+  MakeFolder(L"s");
+
+  const Case cases[] = {
+      {"files", ListFiles, dir + L"?", 1, {dir + L"x", dir + L"y"}},
+      {"folders", ListFolders, dir + L"?", 1, {dir + L"s\\"}},
+  };
+  for (const Case& c : cases) Check(c);
+
+  PathSlotList files, folders;
+  ListFiles((dir + L"?").c_str(), files);
+  ListFolders((dir + L"?").c_str(), folders);
+  for (const std::wstring& entry : Texts(files)) {
+    EXPECT_EQ(GetFileAttributesW(entry.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u) << entry.size();
+  }
+  for (const std::wstring& entry : Texts(folders)) {
+    const DWORD attributes = GetFileAttributesW(entry.c_str());
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  }
+  EXPECT_EQ(files.size() + folders.size(), 3u);
+}
+
 // A pattern too long to be split into drive and dir finds nothing, although
 // the system's search would match.
 TEST_F(FindEntriesTest, OverlongPatternFindsNothing) {

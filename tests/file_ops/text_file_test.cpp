@@ -1,7 +1,10 @@
 #include "text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -63,50 +66,133 @@ TEST_F(TextFileTest, ReadTranslatesAndEndsWithZeros) {
   struct Case {
     const wchar_t* name;
     std::string stored;
-    std::string narrow;
-    std::wstring wide;
+    std::string narrow;  // ReadNarrowTextFile
+    std::wstring wide;   // ReadWideTextFile
   };
   const Case cases[] = {
       {L"crlf.txt", "a\r\nb\r\n", "a\nb\n", L"\u0A61\u0A62"},
       {L"lone_cr.txt", "a\rb", "a\rb", L"\u0D61\u0062"},
-      {L"eof.txt", "ab\x1A" "cd", "ab", L"\u6261"},
+      {L"cr_crlf.txt", "a\r\r\nb", "a\r\nb", L"\u0D61\u620A"},
+      {L"last_cr.txt", "ab\r", "ab\r", L"\u6261\u000D"},
+      // 0x1A ends the narrow text only.
+      {L"eof.txt", "ab\x1A" "cd", "ab", L"\u6261\u631A\u0064"},
       {L"zero_byte.txt", std::string("ab\0cd", 5), "ab", L"\u6261\u6300\u0064"},
       {L"wide_zero.txt", std::string("A\0\0\0B\0", 6), "A", L"A"},
       {L"mark.txt", std::string("\xFF\xFE" "A\0", 4), "\xFF\xFE" "A", L"\uFEFF" L"A"},
       {L"odd.txt", std::string("A\0B", 3), "A", L"AB"},
-      {L"wide_eof.txt", std::string("A\0\x1A\x01" "B\0", 6), "A", L"A"},
+      {L"wide_eof.txt", std::string("A\0\x1A\x01" "B\0", 6), "A", L"A\u011AB"},
       {L"wide_lf.txt", std::string("A\0\r\n\0", 5), "A", L"A\n"},
       {L"empty.txt", "", "", L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
     WriteBytes(c.name, c.stored);
-    TextBuffer content;
-    ASSERT_EQ(ReadTextFile(Path(c.name).c_str(), content), 1);
-    ASSERT_NE(content, nullptr);
-    EXPECT_EQ(NarrowView(content), c.narrow);
-    EXPECT_EQ(WideView(content), c.wide);
+    TextBuffer narrow, wide;
+    ASSERT_EQ(ReadNarrowTextFile(Path(c.name).c_str(), narrow), 1);
+    ASSERT_EQ(ReadWideTextFile(Path(c.name).c_str(), wide), 1);
+    ASSERT_NE(narrow, nullptr);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(NarrowView(narrow), c.narrow);
+    EXPECT_EQ(WideView(wide), c.wide);
   }
 }
 
-TEST_F(TextFileTest, WrittenTextReadsBackUnlessAByteIs0x1A) {
-  struct Case {
-    std::wstring written;
-    std::wstring read;
-  };
-  const Case cases[] = {
-      {L"line one\nline two\n", L"line one\nline two\n"},
-      {L"\u0A0A\u4E2D\n", L"\u0A0A\u4E2D\n"},
-      {L"A\u011AB", L"A"},  // U+011A stores the byte 0x1A, which ends the text
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.written));
-    const std::wstring name = Path(L"round.txt");
-    ASSERT_EQ(WriteTextFile(name.c_str(), c.written.data(), 2 * c.written.size()), 1);
-    TextBuffer content;
-    ASSERT_EQ(ReadTextFile(name.c_str(), content), 1);
-    EXPECT_EQ(WideView(content), c.read);
+// The bytes text mode stores for the given ones: CR before every LF.
+std::string StoredInTextMode(const std::string& bytes) {
+  std::string stored;
+  for (char b : bytes) {
+    if (b == '\n') stored += '\r';
+    stored += b;
   }
+  return stored;
+}
+
+// Every unit but 0, lone surrogates included, in one text.
+std::wstring EveryUnit() {
+  std::wstring units;
+  for (unsigned unit = 1; unit <= 0xFFFF; ++unit) units += static_cast<wchar_t>(unit);
+  return units;
+}
+
+TEST_F(TextFileTest, WrittenWideTextReadsBackExactly) {
+  const std::wstring cases[] = {
+      L"line one\nline two\n",
+      L"\u4F01\u4E1AX",            // 企业X: 业 holds the byte 0x1A
+      L"\u041A\u043E\u0442",       // Кот
+      L"\u011A\u2026",             // Ě…
+      L"\u4F01\u4E1A\n\u041A\u043E\u0442\n\u011A\u2026\n",
+      L"\u0A0A\u1A0D\u0D0A\r\n\u4E2D\n",  // line feed and CR bytes in either half
+      L"\r\n\r",
+      EveryUnit(),
+  };
+  for (const std::wstring& text : cases) {
+    SCOPED_TRACE(testing::PrintToString(text.substr(0, 16)));
+    const std::wstring name = Path(L"round.txt");
+    ASSERT_EQ(WriteTextFile(name.c_str(), text.data(), 2 * text.size()), 1);
+    EXPECT_EQ(ReadBytes(L"round.txt"), StoredInTextMode(Bytes(text)));
+    TextBuffer content;
+    ASSERT_EQ(ReadWideTextFile(name.c_str(), content), 1);
+    EXPECT_TRUE(WideView(content) == text);
+  }
+}
+
+// The narrow read keeps text mode's end of file.
+TEST_F(TextFileTest, WrittenNarrowTextReadsBackUpToA0x1AByte) {
+  const struct {
+    std::string written, read;
+  } cases[] = {
+      {"line one\nline two\n", "line one\nline two\n"},
+      {"a\r\nb", "a\r\nb"},
+      {"ab\x1A" "cd", "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const std::wstring name = Path(L"round.txt");
+    ASSERT_EQ(WriteTextFile(name.c_str(), c.written.data(), c.written.size()), 1);
+    TextBuffer content;
+    ASSERT_EQ(ReadNarrowTextFile(name.c_str(), content), 1);
+    EXPECT_EQ(NarrowView(content), c.read);
+  }
+}
+
+// Another user of the same C runtime may switch its default mode to binary;
+// the files keep their text-mode line ends all the same.
+TEST_F(TextFileTest, TextModeHoldsWhenTheRuntimeDefaultIsBinary) {
+  WriteBytes(L"in.txt", "a\r\nb");
+  const int savedMode = _fmode;
+  _fmode = _O_BINARY;
+  const int written = WriteTextFile(Path(L"out.txt").c_str(), "a\nb", 3);
+  TextBuffer narrow, wide;
+  const int narrowRead = ReadNarrowTextFile(Path(L"in.txt").c_str(), narrow);
+  const int wideRead = ReadWideTextFile(Path(L"in.txt").c_str(), wide);
+  _fmode = savedMode;
+
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(ReadBytes(L"out.txt"), "a\r\nb");
+  ASSERT_EQ(narrowRead, 1);
+  ASSERT_EQ(wideRead, 1);
+  EXPECT_EQ(NarrowView(narrow), "a\nb");
+  EXPECT_EQ(WideView(wide), L"\u0A61\u0062");
+}
+
+// Wine gives a Windows program the machine's /dev/full as Z:\dev\full: every
+// write to it fails as on a full disk. A short text fails only when the
+// runtime's buffer is flushed, a long one already in fwrite.
+TEST_F(TextFileTest, WriteToAFullDeviceAnswersZero) {
+  const wchar_t kFullDevice[] = L"Z:\\dev\\full";
+  HANDLE device = CreateFileW(kFullDevice, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(device, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  EXPECT_FALSE(WriteFile(device, "x", 1, &written, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  CloseHandle(device);
+  const std::string texts[] = {"x", "a\nb", std::string(100000, 'y')};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    EXPECT_EQ(WriteTextFile(kFullDevice, text.data(), text.size()), 0);
+  }
+  // Nothing to store is stored in full.
+  EXPECT_EQ(WriteTextFile(kFullDevice, "", 0), 1);
 }
 
 TEST_F(TextFileTest, ReadFailsWhenTheFileCannotBeOpened) {
@@ -115,9 +201,11 @@ TEST_F(TextFileTest, ReadFailsWhenTheFileCannotBeOpened) {
                                 L""};
   for (const std::wstring& name : names) {
     SCOPED_TRACE(testing::PrintToString(name));
-    TextBuffer content(static_cast<char*>(calloc(4, 1)));
-    EXPECT_EQ(ReadTextFile(name.c_str(), content), 0);
-    EXPECT_EQ(content, nullptr);
+    for (auto read : {ReadNarrowTextFile, ReadWideTextFile}) {
+      TextBuffer content(static_cast<char*>(calloc(4, 1)));
+      EXPECT_EQ(read(name.c_str(), content), 0);
+      EXPECT_EQ(content, nullptr);
+    }
   }
 }
 
@@ -133,9 +221,11 @@ TEST_F(TextFileTest, ReadFailsWhenTheWholeFileCannotBeHeld) {
   for (long long length : lengths) {
     SCOPED_TRACE(length);
     MakeFileOfLength(L"big.txt", length);
-    TextBuffer content(static_cast<char*>(calloc(4, 1)));
-    EXPECT_EQ(ReadTextFile(Path(L"big.txt").c_str(), content), 0);
-    EXPECT_EQ(content, nullptr);
+    for (auto read : {ReadNarrowTextFile, ReadWideTextFile}) {
+      TextBuffer content(static_cast<char*>(calloc(4, 1)));
+      EXPECT_EQ(read(Path(L"big.txt").c_str(), content), 0);
+      EXPECT_EQ(content, nullptr);
+    }
   }
 }
 
