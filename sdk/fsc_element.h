@@ -81,7 +81,9 @@
 //   channelSeq "GRAY", dataOrder 0; fsc::LabelGrey) of the frame's width and
 //   height. Each colour channel of each pixel becomes the grey value
 //   (Mixed 0) or the sum of frame and grey value, limited to 255 (Mixed 1); a
-//   fourth channel becomes 255. Any other result is not drawn. An image of
+//   fourth channel becomes 255. Any other result is not drawn, and neither
+//   is the result of the set-up frame (the Setup calls): drawing starts
+//   with the first frame that runs Process. An image of
 //   the element's own must stay valid at least until the element's next
 //   call (or its Teardown): the filter reads it after the call returned.
 //   No C++ exception may leave an entry: the caller may be of another
