@@ -19,6 +19,8 @@
 
 using namespace testhost;
 
+namespace bench {
+
 namespace {
 
 double Seconds() {
@@ -71,6 +73,8 @@ void Report(const char* what, const Times& times) {
 
 }  // namespace
 
+}  // namespace bench
+
 int wmain(int argc, wchar_t** argv) {
   std::wstring xtras = argc > 1 ? std::wstring(argv[1]) + L"\\File.x32" : XtraPath(L"File.x32");
   TestHost host;
@@ -116,9 +120,9 @@ int wmain(int argc, wchar_t** argv) {
       }
     }
     const std::wstring pattern = search.folder + search.wildcard;
-    const std::string patternText = Utf8(pattern);
+    const std::string patternText = bench::Utf8(pattern);
     size_t found = 0;
-    const Times times = BestOfRounds(
+    const bench::Times times = bench::BestOfRounds(
         kSearchRounds,
         [&] {
           WIN32_FIND_DATAW entry;
@@ -131,7 +135,7 @@ int wmain(int argc, wchar_t** argv) {
         [&] { Answer answer = file.Call(search.member, {patternText}); });
     const size_t listed = file.Call(search.member, {patternText}).value.Strings().size();
     printf("%s listed %zu of the %zu entries the system gave\n", search.member, listed, found);
-    Report(search.label, times);
+    bench::Report(search.label, times);
   }
 
   // 20 MB of text lines, narrow and wide.
@@ -169,10 +173,10 @@ int wmain(int argc, wchar_t** argv) {
                      : 2 * wcslen(reinterpret_cast<const wchar_t*>(buffer.data())) + 2;
       converter.Convert(n, buffer.data());
     };
-    const std::string nameText = Utf8(v.name);
-    const Times read = BestOfRounds(kReadRounds, bare,
-                                    [&] { Answer answer = file.Call(v.member, {nameText}); });
-    Report((std::string(v.member) + ", 20 MB").c_str(), read);
+    const std::string nameText = bench::Utf8(v.name);
+    const bench::Times read = bench::BestOfRounds(
+        kReadRounds, bare, [&] { Answer answer = file.Call(v.member, {nameText}); });
+    bench::Report((std::string(v.member) + ", 20 MB").c_str(), read);
     DeleteFileW(v.name.c_str());
   }
   return 0;

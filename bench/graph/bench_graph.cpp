@@ -30,6 +30,8 @@
 
 using Microsoft::WRL::ComPtr;
 
+namespace bench {
+
 namespace {
 
 constexpr int kRounds = 15;
@@ -142,8 +144,8 @@ bool RunSize(int width, int height) {
 
   // Each element serves one route. Declared first, the elements and
   // callbacks outlive the graphs and filters that call them.
-  InvertFilter invert[3];
-  EdgesFilter edges[3];
+  imagefilters::InvertFilter invert[3];
+  imagefilters::EdgesFilter edges[3];
   ElementRoutes inverting("invert", &invert[0], &invert[1], &invert[2], width, height);
   ElementRoutes edging("edges", &edges[0], &edges[1], &edges[2], width, height);
 
@@ -208,6 +210,8 @@ bool RunSize(int width, int height) {
 
 }  // namespace
 
+}  // namespace bench
+
 int main() {
   if (FAILED(CoInitialize(nullptr))) return 1;
   std::printf(
@@ -215,7 +219,7 @@ int main() {
       "above the grabber copy; x = FrameSieveChain's frames/s over the route's)\n");
   bool ok = true;
   for (auto [width, height] : {std::pair{640, 480}, std::pair{1920, 1080}})
-    ok = RunSize(width, height) && ok;
+    ok = bench::RunSize(width, height) && ok;
   CoUninitialize();
   return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "bare_in_place_filter.h"
 
+namespace bench {
+
 namespace {
 // {5E2B7C41-9A0D-4F36-B1C8-3D7E6A5F4B21}: a class ID for the benchmark only.
 const CLSID kBareInPlaceFilterClsid = {
@@ -8,3 +10,5 @@ const CLSID kBareInPlaceFilterClsid = {
 
 BareInPlaceFilter::BareInPlaceFilter(HRESULT* phr)
     : CTransInPlaceFilter(nullptr, nullptr, kBareInPlaceFilterClsid, phr, true) {}
+
+}  // namespace bench

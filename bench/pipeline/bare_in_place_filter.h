@@ -4,6 +4,8 @@
 
 #include "trans_in_place_filter.h"
 
+namespace bench {
+
 class BareInPlaceFilter : public CTransInPlaceFilter {
  public:
   explicit BareInPlaceFilter(HRESULT* phr);
@@ -11,3 +13,5 @@ class BareInPlaceFilter : public CTransInPlaceFilter {
   HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
   HRESULT Transform(IMediaSample*) override { return S_OK; }
 };
+
+}  // namespace bench

@@ -5,6 +5,8 @@
 
 #include "image_filter.h"
 
+namespace bench {
+
 // Works in place and changes nothing.
 class NothingElement : public ImageFilter {
  public:
@@ -26,3 +28,5 @@ class FixedResultElement : public ImageFilter {
  private:
   IplImage* result_;
 };
+
+}  // namespace bench

@@ -18,6 +18,8 @@
 #include "bench_rounds.h"
 #include "frame_pipeline.h"
 
+namespace bench {
+
 namespace {
 
 constexpr int kRounds = 15;
@@ -119,11 +121,13 @@ void RunSize(int width, int height, int bytesPerPixel) {
 
 }  // namespace
 
+}  // namespace bench
+
 int main() {
   std::printf(
       "Frame pipeline, cost per frame (targets: grey result by copy <= 1.3 x memcpy, by add <= "
       "1.8 x memcpy; pipeline <= 1.1 x the fastest bare calls giving the same bytes)\n");
   for (auto [width, height] : {std::pair{640, 480}, std::pair{1920, 1080}})
-    for (int bytesPerPixel : {3, 4}) RunSize(width, height, bytesPerPixel);
+    for (int bytesPerPixel : {3, 4}) bench::RunSize(width, height, bytesPerPixel);
   return 0;
 }

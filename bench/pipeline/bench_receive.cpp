@@ -24,6 +24,8 @@
 
 using Microsoft::WRL::ComPtr;
 
+namespace bench {
+
 namespace {
 
 constexpr int kRounds = 15;
@@ -108,12 +110,14 @@ bool RunSize(int width, int height, int bytesPerPixel) {
 
 }  // namespace
 
+}  // namespace bench
+
 int main() {
   if (FAILED(CoInitialize(nullptr))) return 1;
   std::printf("Receive, cost per sample (target: empty chain within a few us of the bare path)\n");
   bool ok = true;
   for (auto [width, height] : {std::pair{640, 480}, std::pair{1920, 1080}})
-    for (int bytesPerPixel : {3, 4}) ok = RunSize(width, height, bytesPerPixel) && ok;
+    for (int bytesPerPixel : {3, 4}) ok = bench::RunSize(width, height, bytesPerPixel) && ok;
   CoUninitialize();
   return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <random>
 
+namespace bench {
+
 namespace {
 
 double TicksPerMicrosecond() {
@@ -37,3 +39,5 @@ void MeasureInRounds(std::vector<Variant>& variants, int runsPerRound, int round
     }
   }
 }
+
+}  // namespace bench

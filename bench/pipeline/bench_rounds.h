@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+namespace bench {
+
 struct Variant {
   const char* name;
   std::function<void()> run;  // one frame, or one sample
@@ -15,3 +17,5 @@ struct Variant {
 // Runs each variant `runsPerRound` times per round for `rounds` rounds,
 // after one warm-up run each.
 void MeasureInRounds(std::vector<Variant>& variants, int runsPerRound, int rounds);
+
+}  // namespace bench

@@ -7,6 +7,8 @@
 
 using Microsoft::WRL::ComPtr;
 
+namespace bench {
+
 ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid) {
   ComPtr<IBaseFilter> filter;
   CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
@@ -40,3 +42,5 @@ bool NullRendererGraph::SendFrames(int count) {
   source_->StartFrames(count, false);
   return source_->WaitFrames() == S_OK;
 }
+
+}  // namespace bench

@@ -12,6 +12,8 @@
 #include "test_graph.h"
 #include "test_source.h"
 
+namespace bench {
+
 class NullRendererGraph {
  public:
   NullRendererGraph(const CMediaType& type, FrameGenerator frames,
@@ -35,3 +37,5 @@ class NullRendererGraph {
 
 // One of the system's filters by class ID, or null.
 Microsoft::WRL::ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid);
+
+}  // namespace bench

@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc/imgproc_c.h>
 
+namespace imagefilters {
+
 namespace {
 
 // Canny's hysteresis thresholds for 8-bit pictures, and its Sobel aperture.
@@ -47,3 +49,5 @@ void EdgesFilter::ReleaseImages() noexcept {
   if (grey_) cvReleaseImage(&grey_);
   if (edges_) cvReleaseImage(&edges_);
 }
+
+}  // namespace imagefilters

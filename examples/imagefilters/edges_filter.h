@@ -8,6 +8,8 @@
 
 #include "example_filter.h"
 
+namespace imagefilters {
+
 class EdgesFilter final : public ExampleFilter {
  public:
   ~EdgesFilter() override { ReleaseImages(); }
@@ -24,3 +26,5 @@ class EdgesFilter final : public ExampleFilter {
   IplImage* grey_ = nullptr;   // the frame in grey
   IplImage* edges_ = nullptr;  // the result
 };
+
+}  // namespace imagefilters

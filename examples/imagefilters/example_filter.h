@@ -10,6 +10,8 @@
 
 #include "image_filter.h"
 
+namespace imagefilters {
+
 class ExampleFilter : public ImageFilter {
  public:
   virtual ~ExampleFilter() = default;
@@ -26,3 +28,5 @@ class ExampleFilter : public ImageFilter {
     }
   }
 };
+
+}  // namespace imagefilters

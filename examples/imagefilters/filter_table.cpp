@@ -5,6 +5,8 @@
 #include "edges_filter.h"
 #include "in_place_filters.h"
 
+namespace imagefilters {
+
 namespace {
 
 template <class Kind>
@@ -30,3 +32,5 @@ ExampleFilter* MakeExampleFilter(const char* name) {
     if (_stricmp(kind.name, name) == 0) return kind.make();
   return nullptr;
 }
+
+}  // namespace imagefilters

@@ -3,6 +3,8 @@
 
 #include "example_filter.h"
 
+namespace imagefilters {
+
 // Inverts every byte of the image within its geometry. The first frame is
 // inverted by Setup, later ones by Process; Teardown touches no pixels, since
 // the last frame's buffer may be gone by then.
@@ -23,3 +25,5 @@ class NothingFilter final : public ExampleFilter {
   IplImage* Process(IplImage* image) override { return image; }
   IplImage* Teardown(IplImage* image) override { return image; }
 };
+
+}  // namespace imagefilters

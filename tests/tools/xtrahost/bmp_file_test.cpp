@@ -6,10 +6,10 @@
 #include <climits>
 #include <cstring>
 
-#include "../file_ops/scratch_folder.h"
 #include "bmp_file.h"
 #include "bmp_reading.h"
 #include "frame_supply.h"
+#include "scratch_folder.h"
 
 namespace {
 

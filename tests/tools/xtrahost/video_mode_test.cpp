@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "../file_ops/scratch_folder.h"
 #include "bmp_reading.h"
+#include "scratch_folder.h"
 #include "xtrahost_process.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-#include "../file_ops/scratch_folder.h"
+#include "scratch_folder.h"
 #include "xtrahost_process.h"
 
 namespace {
