@@ -24,23 +24,14 @@ class ChainTimer {
   double SecondsPerFrame() const;
 
  private:
-  class Start final : public ImageFilter {
+  // An element that hands on its image after marking the time with `Mark`.
+  template <IplImage* (ChainTimer::*Mark)(IplImage*)>
+  class Marker final : public ImageFilter {
    public:
-    explicit Start(ChainTimer& timer) : timer_(timer) {}
+    explicit Marker(ChainTimer& timer) : timer_(timer) {}
     void Reserved() override {}
-    IplImage* Setup(IplImage* image) override { return timer_.Begin(image); }
-    IplImage* Process(IplImage* image) override { return timer_.Begin(image); }
-    IplImage* Teardown(IplImage* image) override { return image; }
-
-   private:
-    ChainTimer& timer_;
-  };
-  class Stop final : public ImageFilter {
-   public:
-    explicit Stop(ChainTimer& timer) : timer_(timer) {}
-    void Reserved() override {}
-    IplImage* Setup(IplImage* image) override { return timer_.End(image); }
-    IplImage* Process(IplImage* image) override { return timer_.End(image); }
+    IplImage* Setup(IplImage* image) override { return (timer_.*Mark)(image); }
+    IplImage* Process(IplImage* image) override { return (timer_.*Mark)(image); }
     IplImage* Teardown(IplImage* image) override { return image; }
 
    private:
@@ -50,8 +41,8 @@ class ChainTimer {
   IplImage* Begin(IplImage* image);
   IplImage* End(IplImage* image);
 
-  Start start_{*this};
-  Stop stop_{*this};
+  Marker<&ChainTimer::Begin> start_{*this};
+  Marker<&ChainTimer::End> stop_{*this};
   LARGE_INTEGER frequency_;
   LONGLONG begun_ = 0;
   LONGLONG total_ = 0;
