@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "com_helpers.h"
 #include "trans_in_place_input_pin.h"
 #include "trans_in_place_output_pin.h"
 
@@ -68,7 +67,8 @@ HRESULT CTransInPlaceFilter::CompleteConnect(PIN_DIRECTION direction, IPin*) {
 
 bool CTransInPlaceFilter::UsingDifferentAllocators() const {
   if (!m_pInput || !m_pOutput) return false;
-  return !IsEqualObject(InputPin()->PeekAllocator(), OutputPin()->PeekAllocator());
+  // Both pins keep IMemAllocator pointers, which are equal for one object.
+  return InputPin()->PeekAllocator() != OutputPin()->PeekAllocator();
 }
 
 IMediaSample* CTransInPlaceFilter::Copy(IMediaSample* source) {
@@ -88,18 +88,21 @@ IMediaSample* CTransInPlaceFilter::Copy(IMediaSample* source) {
   return target;
 }
 
+IMediaSample* CTransInPlaceFilter::WorkSample(IMediaSample* sample) {
+  if (UsingDifferentAllocators()) return Copy(sample);
+  sample->AddRef();
+  return sample;
+}
+
+HRESULT CTransInPlaceFilter::TransformAndDeliver(IMediaSample* work) {
+  return DeliverTransformed(Transform(work), work);
+}
+
 HRESULT CTransInPlaceFilter::Receive(IMediaSample* sample) {
   if (m_pInput->SampleProps()->dwStreamId != AM_STREAM_MEDIA) return m_pOutput->Deliver(sample);
-
-  IMediaSample* work = sample;
-  if (UsingDifferentAllocators()) {
-    work = Copy(sample);
-    if (!work) return E_UNEXPECTED;
-  } else {
-    work->AddRef();
-  }
-
-  HRESULT hr = DeliverTransformed(Transform(work), work);
+  IMediaSample* work = WorkSample(sample);
+  if (!work) return E_UNEXPECTED;
+  HRESULT hr = TransformAndDeliver(work);
   work->Release();
   return hr;
 }

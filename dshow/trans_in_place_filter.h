@@ -33,7 +33,16 @@ class CTransInPlaceFilter : public CTransformFilter {
   HRESULT Receive(IMediaSample* sample) override;
   virtual HRESULT Transform(IMediaSample* sample) = 0;
 
+  // The two steps of Receive for a media sample, for input pins that do work
+  // of their own between them. WorkSample: `sample` itself, or its copy in an
+  // output buffer while the pins use different allocators; null when no
+  // output buffer can be had; the caller releases it. TransformAndDeliver:
+  // Transform on it, then delivery (S_FALSE from Transform drops it).
+  IMediaSample* WorkSample(IMediaSample* sample);
+  HRESULT TransformAndDeliver(IMediaSample* work);
+
   bool ModifiesData() const { return m_bModifiesData; }
+  // Whether the pins hold different allocators, so that samples are copied.
   bool UsingDifferentAllocators() const;
 
   CTransInPlaceInputPin* InputPin() const;

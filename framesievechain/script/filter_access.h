@@ -1,6 +1,6 @@
 // What the script surface reaches of the video filter that it owns: making
-// and releasing it, its IBaseFilter interface, its Alignment and the input
-// pin's pipeline (chain edits, Show and Mixed flags).
+// and releasing it, its IBaseFilter interface, its settings (Alignment, Show,
+// Mixed) and its chain. All on the script thread.
 #pragma once
 
 #include <windows.h>

@@ -34,7 +34,7 @@ class FilterInGraph : public testing::Test {
              TestSinkOptions sinkOptions = {}) {
     type_ = type;
     ASSERT_EQ(S_OK, graph_.Created());
-    made_.object->Alignment = alignment;
+    made_.object->Settings().alignment = alignment;
     source_ = TestSource::Make(type, PatternFrames(), sourceOptions);
     sink_ = TestSink::Make(sinkOptions);
     ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));

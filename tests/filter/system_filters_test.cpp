@@ -48,7 +48,7 @@ TEST_P(SystemFiltersDownstream, SampleGrabberSeesTheFramesAndNullRendererComplet
   TestGraph graph;
   ASSERT_EQ(S_OK, graph.Created());
   MadeFilter made = MakeFrameSieveChain();
-  made.object->Alignment = GetParam().bytesPerPixel;
+  made.object->Settings().alignment = GetParam().bytesPerPixel;
   ComPtr<TestSource> source = TestSource::Make(type, PatternFrames(7));
   ComPtr<IBaseFilter> grabberFilter = MakeSystemFilter(CLSID_SampleGrabber);
   ComPtr<IBaseFilter> renderer = MakeSystemFilter(CLSID_NullRenderer);

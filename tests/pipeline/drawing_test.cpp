@@ -31,9 +31,10 @@ TEST_P(PipelineDrawing, GreyResultIsDrawnIntoEveryColourChannelByCopyOrSaturatin
   CallLog log;
   RecordingElement element(&log);
   element.result = grey.image;
-  LONG alignment = t.bytesPerPixel;
-  FramePipeline pipeline(&alignment);
-  pipeline.SetMixed(t.mixed);
+  FilterSettings settings;
+  settings.alignment = t.bytesPerPixel;
+  FramePipeline pipeline(settings);
+  settings.mixed = t.mixed;
   pipeline.AppendFilter(Address(&element));
 
   TestConnection connection(t.width, t.height, 8 * t.bytesPerPixel, t.block);
@@ -87,8 +88,8 @@ class PipelineFrame : public ::testing::Test {
   RecordingElement element{&log};
   GreyImage grey{21, 6};
   PaintingElement painter{7};
-  LONG alignment = 3;
-  FramePipeline pipeline{&alignment};
+  FilterSettings settings;
+  FramePipeline pipeline{settings};
   TestConnection connection{21, 6, 24};  // rows of 63 bytes padded to 64
   std::vector<BYTE> frame = PatternFrame(64, 6);
 };
@@ -96,7 +97,7 @@ class PipelineFrame : public ::testing::Test {
 TEST_F(PipelineFrame, ShowClearLeavesFrameAndDisplayImageAsTheyWere) {
   element.result = grey.image;
   pipeline.AppendFilter(Address(&element));
-  pipeline.SetShow(false);
+  settings.show = false;
   Push();
   const IplImage* display = pipeline.DisplayImage();
   // imageData is signed char: compare the bytes as bytes.
@@ -113,7 +114,7 @@ TEST_F(PipelineFrame, InPlaceWorkStaysInTheFrameWithShowSetOrClear) {
   pipeline.AppendFilter(Address(&painter));
   Push();
   for (bool show : {true, false}) {
-    pipeline.SetShow(show);
+    settings.show = show;
     std::vector<BYTE> expected = frame = PatternFrame(64, 6);
     for (int y = 0; y < 6; ++y) std::fill_n(expected.begin() + y * 64, 63, BYTE{7});
     Push();
@@ -146,8 +147,9 @@ TEST_P(PipelineWrapping, FrameImageWrapsTheBufferRowByRowAsStored) {
   CallLog log;
   RecordingElement element(&log);
   element.result = grey.image;
-  LONG alignment = 4;
-  FramePipeline pipeline(&alignment);
+  FilterSettings settings;
+  settings.alignment = 4;
+  FramePipeline pipeline(settings);
   pipeline.AppendFilter(Address(&element));
   TestConnection connection(8, biHeight, 32);
   std::vector<BYTE> frame(32 * 5);

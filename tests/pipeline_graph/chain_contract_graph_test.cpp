@@ -126,7 +126,7 @@ TEST_P(ChainInPlace, FirstFrameCarriesTheSetupWorkAndLaterOnesTheProcessWork) {
   const FrameGeometry& g = GetParam().geometry;
   Build(MakeRgbType(g.bytesPerPixel, g.width, g.height), g.bytesPerPixel);
   Append(&painter_);
-  Pipeline().SetShow(GetParam().show);
+  Settings().show = GetParam().show;
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(3);
 
@@ -161,22 +161,24 @@ TEST_F(ChainInGraph, ErrorOfAnElementLeavesTheFrameAsItStandsAndTheStreamGoesOn)
 }
 
 // Read-only samples stay the upstream filter's as they are: the base path
-// delivers a copy, and the pipeline, which works before it, leaves them alone.
-TEST_F(ChainInGraph, ReadOnlySamplesAreNeitherChangedNorProcessed) {
+// copies each into a buffer of the output pin's allocator, and the chain
+// works on the copy.
+TEST_F(ChainInGraph, ReadOnlySamplesAreProcessedOnTheirCopies) {
   TestSourceOptions readOnly;
   readOnly.readOnlySamples = true;
   Build(MakeRgbType(3, 64, 48), 3, {}, readOnly);
   ASSERT_TRUE(made_.object->UsingDifferentAllocators());
   Append(&painter_);
-  Append(&a_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(3);
 
   EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "the upstream buffer was written";
   std::vector<ReceivedFrame> frames = Frames();
   ASSERT_EQ(3u, frames.size());
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBytes(frames[i].data, SourceFrame(i))) << "frame " << i;
-  EXPECT_TRUE(log_.empty());
+  const FrameGeometry g{64, 48, 3};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(SameBytes(frames[i].data, PaintedFrame(SourceFrame(i), g, i == 0 ? 0x11 : 0x22)))
+        << "frame " << i;
 }
 
 }  // namespace

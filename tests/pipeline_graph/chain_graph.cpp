@@ -21,7 +21,7 @@ void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions
   ASSERT_EQ(S_OK, graph_.Created());
   ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
   type_ = type;
-  made_.object->Alignment = alignment;
+  made_.object->Settings().alignment = alignment;
   source_ = TestSource::Make(
       type,
       [this](int index, BYTE* data, long bytes) {

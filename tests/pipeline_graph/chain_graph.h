@@ -40,7 +40,8 @@ class ChainInGraph : public testing::Test {
   // Lets the graph and the creator go, which destroys the filter.
   void DestroyFilter();
 
-  FramePipeline& Pipeline() { return made_.object->Input()->Pipeline(); }
+  FramePipeline& Pipeline() { return made_.object->Pipeline(); }
+  FilterSettings& Settings() { return made_.object->Settings(); }
   void Append(const void* element) { Pipeline().AppendFilter(Address(element)); }
   IplImage* FrameImage() { return const_cast<IplImage*>(Pipeline().FrameImage()); }
   // The frames the sink received, in order of their time stamps.
