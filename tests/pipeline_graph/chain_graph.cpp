@@ -17,7 +17,7 @@ ChainInGraph::~ChainInGraph() {
 }
 
 void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions,
-                         TestSourceOptions sourceOptions) {
+                         TestSourceOptions sourceOptions, ConnectionOrder order) {
   ASSERT_EQ(S_OK, graph_.Created());
   ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
   type_ = type;
@@ -32,8 +32,14 @@ void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions
   sink_ = TestSink::Make(std::move(sinkOptions));
   ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
   ASSERT_EQ(S_OK, graph_.Add(sink_.Get(), L"sink"));
-  ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
-  ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), sink_.Get()));
+  if (order == ConnectionOrder::OutputFirst) {
+    // With nothing upstream yet the output pin has no types to offer.
+    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), sink_.Get(), &type));
+    ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
+  } else {
+    ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
+    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), sink_.Get()));
+  }
 }
 
 void ChainInGraph::Reconnect(const CMediaType& type, LONG alignment) {

@@ -26,13 +26,17 @@
 
 extern const DWORD kPatienceMs;  // only bounds a hang; never an expectation
 
+// Which of the filter's two pins the graph connects first.
+enum class ConnectionOrder { InputFirst, OutputFirst };
+
 class ChainInGraph : public testing::Test {
  protected:
   ~ChainInGraph() override;
 
   // source -> FrameSieveChain -> sink for frames of `type`, with `alignment`.
   void Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions = {},
-             TestSourceOptions sourceOptions = {});
+             TestSourceOptions sourceOptions = {},
+             ConnectionOrder order = ConnectionOrder::InputFirst);
   // A later connection: new source and sink for `type`, the same filter.
   void Reconnect(const CMediaType& type, LONG alignment);
   // Sends `count` frames and waits until the source has delivered them all.
