@@ -16,6 +16,7 @@
 #include "frame_expectations.h"
 #include "frame_pipeline.h"
 #include "frame_sieve_chain_input_pin.h"
+#include "frame_sieve_chain_output_pin.h"
 #include "lingering_element.h"
 #include "staged_painter.h"
 #include "test_elements.h"
