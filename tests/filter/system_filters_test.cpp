@@ -11,7 +11,7 @@
 #include "filter_fixture.h"
 #include "frame_patterns.h"
 #include "module_objects.h"
-#include "qedit_ids.h"
+#include "system_filters.h"
 #include "test_graph.h"
 #include "test_source.h"
 #include "video_types.h"
@@ -21,13 +21,6 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 const long kPatienceMs = 10000;  // only bounds a hang; never an expectation
-
-ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid) {
-  ComPtr<IBaseFilter> filter;
-  CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                   reinterpret_cast<void**>(filter.GetAddressOf()));
-  return filter;
-}
 
 struct SystemCase {
   const char* name;
@@ -73,12 +66,7 @@ TEST_P(SystemFiltersDownstream, SampleGrabberSeesTheFramesAndNullRendererComplet
   ASSERT_EQ(S_OK, graph.WaitForCompletion(kPatienceMs, &code));
   EXPECT_EQ(EC_COMPLETE, code);
 
-  long bytes = 0;
-  ASSERT_EQ(S_OK, grabber->GetCurrentBuffer(&bytes, nullptr));
-  ASSERT_EQ(FrameBytes(type), bytes);
-  std::vector<BYTE> last(static_cast<size_t>(bytes));
-  ASSERT_EQ(S_OK, grabber->GetCurrentBuffer(&bytes, reinterpret_cast<long*>(last.data())));
-  EXPECT_TRUE(last == PatternFrame(frames - 1, bytes, 7));
+  EXPECT_TRUE(GrabbedFrame(grabber.Get()) == PatternFrame(frames - 1, FrameBytes(type), 7));
   EXPECT_TRUE(SUCCEEDED(graph.Stop()));
 
   grabber.Reset();

@@ -11,7 +11,7 @@
 
 #include "chain_graph.h"
 #include "frame_patterns.h"
-#include "qedit_ids.h"
+#include "system_filters.h"
 
 namespace {
 
@@ -35,8 +35,11 @@ const AllocatorCase kAllocatorCases[] = {
     {"ReadOnlySamplesAndSinkInsists", true, true, false, true, true},
 };
 
-const char* OrderName(ConnectionOrder order) {
-  return order == ConnectionOrder::InputFirst ? "InputFirst" : "OutputFirst";
+using AllocatorParam = std::tuple<AllocatorCase, ConnectionOrder>;
+
+std::string CaseName(const testing::TestParamInfo<AllocatorParam>& info) {
+  const bool inputFirst = std::get<1>(info.param) == ConnectionOrder::InputFirst;
+  return std::string(std::get<0>(info.param).name) + (inputFirst ? "_InputFirst" : "_OutputFirst");
 }
 
 TestSourceOptions SourceOptions(const AllocatorCase& c) {
@@ -48,7 +51,7 @@ TestSourceOptions SourceOptions(const AllocatorCase& c) {
 }
 
 class ChainAllocators : public ChainInGraph,
-                        public testing::WithParamInterface<std::tuple<AllocatorCase, ConnectionOrder>> {
+                        public testing::WithParamInterface<AllocatorParam> {
  protected:
   const AllocatorCase& Case() const { return std::get<0>(GetParam()); }
   ConnectionOrder Order() const { return std::get<1>(GetParam()); }
@@ -87,21 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
     Negotiations, ChainAllocators,
     testing::Combine(testing::ValuesIn(kAllocatorCases),
                      testing::Values(ConnectionOrder::InputFirst, ConnectionOrder::OutputFirst)),
-    [](const testing::TestParamInfo<std::tuple<AllocatorCase, ConnectionOrder>>& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + OrderName(std::get<1>(info.param));
-    });
+    CaseName);
 
 // The same with the system's Sample Grabber and Null Renderer downstream.
 class ChainBeforeSystemFilters
     : public ChainInGraph,
-      public testing::WithParamInterface<std::tuple<AllocatorCase, ConnectionOrder>> {};
-
-Microsoft::WRL::ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid) {
-  Microsoft::WRL::ComPtr<IBaseFilter> filter;
-  CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                   reinterpret_cast<void**>(filter.GetAddressOf()));
-  return filter;
-}
+      public testing::WithParamInterface<AllocatorParam> {};
 
 TEST_P(ChainBeforeSystemFilters, SampleGrabberSeesTheChainsWork) {
   const AllocatorCase& c = std::get<0>(GetParam());
@@ -136,18 +130,9 @@ TEST_P(ChainBeforeSystemFilters, SampleGrabberSeesTheChainsWork) {
   }
   Append(&painter_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
-  source_->StartFrames(3, true);
-  ASSERT_EQ(S_OK, source_->WaitFrames());
-  long code = 0;
-  ASSERT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
-  EXPECT_EQ(EC_COMPLETE, code);
-
-  long bytes = 0;
-  ASSERT_EQ(S_OK, grabber->GetCurrentBuffer(&bytes, nullptr));
-  ASSERT_EQ(FrameBytes(type_), bytes);
-  std::vector<BYTE> last(static_cast<size_t>(bytes));
-  ASSERT_EQ(S_OK, grabber->GetCurrentBuffer(&bytes, reinterpret_cast<long*>(last.data())));
-  EXPECT_TRUE(SameBytes(last, PaintedFrame(SourceFrame(2), FrameGeometry{64, 48, 3}, 0x22)));
+  SendFramesToTheEnd(3);
+  EXPECT_TRUE(SameBytes(GrabbedFrame(grabber.Get()),
+                        PaintedFrame(SourceFrame(2), FrameGeometry{64, 48, 3}, 0x22)));
   if (c.readOnlySource)
     EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "a read-only buffer was written";
   graph_.Stop();
@@ -163,8 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
     Negotiations, ChainBeforeSystemFilters,
     testing::Combine(testing::ValuesIn(kSystemDownstreamCases),
                      testing::Values(ConnectionOrder::InputFirst, ConnectionOrder::OutputFirst)),
-    [](const testing::TestParamInfo<std::tuple<AllocatorCase, ConnectionOrder>>& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + OrderName(std::get<1>(info.param));
-    });
+    CaseName);
 
 }  // namespace

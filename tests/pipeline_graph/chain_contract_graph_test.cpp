@@ -148,11 +148,7 @@ TEST_F(ChainInGraph, ErrorOfAnElementLeavesTheFrameAsItStandsAndTheStreamGoesOn)
   Append(&thrower_);
   Append(&a_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
-  source_->StartFrames(3, true);
-  EXPECT_EQ(S_OK, source_->WaitFrames());
-  long code = 0;
-  EXPECT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
-  EXPECT_EQ(EC_COMPLETE, code);
+  SendFramesToTheEnd(3);
 
   std::vector<ReceivedFrame> frames = Frames();
   ASSERT_EQ(3u, frames.size());

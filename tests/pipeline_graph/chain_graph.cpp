@@ -58,6 +58,14 @@ void ChainInGraph::SendFrames(int count) {
   ASSERT_EQ(S_OK, source_->WaitFrames());
 }
 
+void ChainInGraph::SendFramesToTheEnd(int count) {
+  source_->StartFrames(count, true);
+  ASSERT_EQ(S_OK, source_->WaitFrames());
+  long code = 0;
+  ASSERT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
+  EXPECT_EQ(EC_COMPLETE, code);
+}
+
 void ChainInGraph::DestroyFilter() {
   graph_.Stop();
   graph_.Release();

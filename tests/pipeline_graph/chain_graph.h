@@ -42,6 +42,8 @@ class ChainInGraph : public testing::Test {
   void Reconnect(const CMediaType& type, LONG alignment);
   // Sends `count` frames and waits until the source has delivered them all.
   void SendFrames(int count);
+  // The same, then end of stream, and waits until the graph reports it complete.
+  void SendFramesToTheEnd(int count);
   // Lets the graph and the creator go, which destroys the filter.
   void DestroyFilter();
 

@@ -87,11 +87,7 @@ TEST_P(ChainElementFault, FramesGoOnAnEditFromAnotherThreadCompletesAndTheGraphR
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(3);
   std::thread([&] { Pipeline().RemoveFilter(Address(&faulting)); }).join();
-  source_->StartFrames(2, true);
-  ASSERT_EQ(S_OK, source_->WaitFrames());
-  long code = 0;
-  ASSERT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
-  EXPECT_EQ(EC_COMPLETE, code);
+  SendFramesToTheEnd(2);
 
   std::vector<ReceivedFrame> frames = Frames();
   ASSERT_EQ(5u, frames.size());

@@ -1,0 +1,17 @@
+#include "system_filters.h"
+
+Microsoft::WRL::ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid) {
+  Microsoft::WRL::ComPtr<IBaseFilter> filter;
+  CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                   reinterpret_cast<void**>(filter.GetAddressOf()));
+  return filter;
+}
+
+std::vector<BYTE> GrabbedFrame(ISampleGrabber* grabber) {
+  long bytes = 0;
+  if (FAILED(grabber->GetCurrentBuffer(&bytes, nullptr)) || bytes <= 0) return {};
+  std::vector<BYTE> frame(static_cast<size_t>(bytes));
+  if (FAILED(grabber->GetCurrentBuffer(&bytes, reinterpret_cast<long*>(frame.data())))) return {};
+  frame.resize(static_cast<size_t>(bytes));
+  return frame;
+}
