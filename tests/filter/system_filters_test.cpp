@@ -43,20 +43,16 @@ TEST_P(SystemFiltersDownstream, SampleGrabberSeesTheFramesAndNullRendererComplet
   MadeFilter made = MakeFrameSieveChain();
   made.object->Settings().alignment = GetParam().bytesPerPixel;
   ComPtr<TestSource> source = TestSource::Make(type, PatternFrames(7));
-  ComPtr<IBaseFilter> grabberFilter = MakeSystemFilter(CLSID_SampleGrabber);
-  ComPtr<IBaseFilter> renderer = MakeSystemFilter(CLSID_NullRenderer);
-  ASSERT_TRUE(grabberFilter && renderer);
-  ComPtr<ISampleGrabber> grabber;
-  ASSERT_EQ(S_OK, grabberFilter.As(&grabber));
-  ASSERT_EQ(S_OK, grabber->SetBufferSamples(TRUE));
+  GrabberAndRenderer downstream;
+  ASSERT_EQ(S_OK, MakeGrabberAndRenderer(&downstream));
 
   ASSERT_EQ(S_OK, graph.Add(source.Get(), L"source"));
   ASSERT_EQ(S_OK, graph.Add(made.filter.Get(), L"FrameSieveChain"));
-  ASSERT_EQ(S_OK, graph.Add(grabberFilter.Get(), L"grabber"));
-  ASSERT_EQ(S_OK, graph.Add(renderer.Get(), L"renderer"));
+  ASSERT_EQ(S_OK, graph.Add(downstream.grabberFilter.Get(), L"grabber"));
+  ASSERT_EQ(S_OK, graph.Add(downstream.renderer.Get(), L"renderer"));
   ASSERT_EQ(S_OK, graph.Connect(source.Get(), made.filter.Get()));
-  ASSERT_EQ(S_OK, graph.Connect(made.filter.Get(), grabberFilter.Get()));
-  ASSERT_EQ(S_OK, graph.Connect(grabberFilter.Get(), renderer.Get()));
+  ASSERT_EQ(S_OK, graph.Connect(made.filter.Get(), downstream.grabberFilter.Get()));
+  ASSERT_EQ(S_OK, graph.Connect(downstream.grabberFilter.Get(), downstream.renderer.Get()));
 
   ASSERT_TRUE(SUCCEEDED(graph.Run()));
   const int frames = 4;
@@ -66,12 +62,10 @@ TEST_P(SystemFiltersDownstream, SampleGrabberSeesTheFramesAndNullRendererComplet
   ASSERT_EQ(S_OK, graph.WaitForCompletion(kPatienceMs, &code));
   EXPECT_EQ(EC_COMPLETE, code);
 
-  EXPECT_TRUE(GrabbedFrame(grabber.Get()) == PatternFrame(frames - 1, FrameBytes(type), 7));
+  EXPECT_TRUE(GrabbedFrame(downstream.grabber.Get()) == PatternFrame(frames - 1, FrameBytes(type), 7));
   EXPECT_TRUE(SUCCEEDED(graph.Stop()));
 
-  grabber.Reset();
-  grabberFilter.Reset();
-  renderer.Reset();
+  downstream = {};
   graph.Release();
   made.filter.Reset();
   EXPECT_EQ(before, xtra::ModuleObjectCount());

@@ -10,7 +10,6 @@
 #include <tuple>
 
 #include "chain_graph.h"
-#include "frame_patterns.h"
 #include "system_filters.h"
 
 namespace {
@@ -99,39 +98,28 @@ class ChainBeforeSystemFilters
 
 TEST_P(ChainBeforeSystemFilters, SampleGrabberSeesTheChainsWork) {
   const AllocatorCase& c = std::get<0>(GetParam());
-  type_ = MakeRgbType(3, 64, 48);
   ASSERT_EQ(S_OK, graph_.Created());
-  source_ = TestSource::Make(
-      type_,
-      [this](int index, BYTE* data, long bytes) {
-        PatternFrames()(index, data, bytes);
-        lastFilled_ = data;
-      },
-      SourceOptions(c));
-  Microsoft::WRL::ComPtr<IBaseFilter> grabberFilter = MakeSystemFilter(CLSID_SampleGrabber);
-  Microsoft::WRL::ComPtr<IBaseFilter> renderer = MakeSystemFilter(CLSID_NullRenderer);
-  ASSERT_TRUE(grabberFilter && renderer);
-  Microsoft::WRL::ComPtr<ISampleGrabber> grabber;
-  ASSERT_EQ(S_OK, grabberFilter.As(&grabber));
-  ASSERT_EQ(S_OK, grabber->SetBufferSamples(TRUE));
+  MakeSource(MakeRgbType(3, 64, 48), SourceOptions(c));
+  GrabberAndRenderer downstream;
+  ASSERT_EQ(S_OK, MakeGrabberAndRenderer(&downstream));
   ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
   ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
-  ASSERT_EQ(S_OK, graph_.Add(grabberFilter.Get(), L"grabber"));
-  ASSERT_EQ(S_OK, graph_.Add(renderer.Get(), L"renderer"));
+  ASSERT_EQ(S_OK, graph_.Add(downstream.grabberFilter.Get(), L"grabber"));
+  ASSERT_EQ(S_OK, graph_.Add(downstream.renderer.Get(), L"renderer"));
   if (std::get<1>(GetParam()) == ConnectionOrder::OutputFirst) {
     // Nothing upstream offers types yet, through either filter.
-    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), grabberFilter.Get(), &type_));
-    ASSERT_EQ(S_OK, graph_.Connect(grabberFilter.Get(), renderer.Get(), &type_));
+    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), downstream.grabberFilter.Get(), &type_));
+    ASSERT_EQ(S_OK, graph_.Connect(downstream.grabberFilter.Get(), downstream.renderer.Get(), &type_));
     ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
   } else {
     ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
-    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), grabberFilter.Get()));
-    ASSERT_EQ(S_OK, graph_.Connect(grabberFilter.Get(), renderer.Get()));
+    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), downstream.grabberFilter.Get()));
+    ASSERT_EQ(S_OK, graph_.Connect(downstream.grabberFilter.Get(), downstream.renderer.Get()));
   }
   Append(&painter_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFramesToTheEnd(3);
-  EXPECT_TRUE(SameBytes(GrabbedFrame(grabber.Get()),
+  EXPECT_TRUE(SameBytes(GrabbedFrame(downstream.grabber.Get()),
                         PaintedFrame(SourceFrame(2), FrameGeometry{64, 48, 3}, 0x22)));
   if (c.readOnlySource)
     EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "a read-only buffer was written";

@@ -156,25 +156,4 @@ TEST_F(ChainInGraph, ErrorOfAnElementLeavesTheFrameAsItStandsAndTheStreamGoesOn)
   EXPECT_TRUE(log_.empty()) << "the error ends the sample's chain work";
 }
 
-// Read-only samples stay the upstream filter's as they are: the base path
-// copies each into a buffer of the output pin's allocator, and the chain
-// works on the copy.
-TEST_F(ChainInGraph, ReadOnlySamplesAreProcessedOnTheirCopies) {
-  TestSourceOptions readOnly;
-  readOnly.readOnlySamples = true;
-  Build(MakeRgbType(3, 64, 48), 3, {}, readOnly);
-  ASSERT_TRUE(made_.object->UsingDifferentAllocators());
-  Append(&painter_);
-  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
-  SendFrames(3);
-
-  EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "the upstream buffer was written";
-  std::vector<ReceivedFrame> frames = Frames();
-  ASSERT_EQ(3u, frames.size());
-  const FrameGeometry g{64, 48, 3};
-  for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(SameBytes(frames[i].data, PaintedFrame(SourceFrame(i), g, i == 0 ? 0x11 : 0x22)))
-        << "frame " << i;
-}
-
 }  // namespace

@@ -20,15 +20,8 @@ void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions
                          TestSourceOptions sourceOptions, ConnectionOrder order) {
   ASSERT_EQ(S_OK, graph_.Created());
   ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
-  type_ = type;
   made_.object->Settings().alignment = alignment;
-  source_ = TestSource::Make(
-      type,
-      [this](int index, BYTE* data, long bytes) {
-        PatternFrames()(index, data, bytes);
-        lastFilled_ = data;
-      },
-      sourceOptions);
+  MakeSource(type, std::move(sourceOptions));
   sink_ = TestSink::Make(std::move(sinkOptions));
   ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
   ASSERT_EQ(S_OK, graph_.Add(sink_.Get(), L"sink"));
@@ -40,6 +33,17 @@ void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions
     ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
     ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), sink_.Get()));
   }
+}
+
+void ChainInGraph::MakeSource(const CMediaType& type, TestSourceOptions options) {
+  type_ = type;
+  source_ = TestSource::Make(
+      type,
+      [this](int index, BYTE* data, long bytes) {
+        PatternFrames()(index, data, bytes);
+        lastFilled_ = data;
+      },
+      std::move(options));
 }
 
 void ChainInGraph::Reconnect(const CMediaType& type, LONG alignment) {

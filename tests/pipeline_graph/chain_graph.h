@@ -38,6 +38,8 @@ class ChainInGraph : public testing::Test {
   void Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions = {},
              TestSourceOptions sourceOptions = {},
              ConnectionOrder order = ConnectionOrder::InputFirst);
+  // The source of pattern frames of `type`, not yet in the graph.
+  void MakeSource(const CMediaType& type, TestSourceOptions options = {});
   // A later connection: new source and sink for `type`, the same filter.
   void Reconnect(const CMediaType& type, LONG alignment);
   // Sends `count` frames and waits until the source has delivered them all.

@@ -7,6 +7,15 @@ Microsoft::WRL::ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid) {
   return filter;
 }
 
+HRESULT MakeGrabberAndRenderer(GrabberAndRenderer* filters) {
+  filters->grabberFilter = MakeSystemFilter(CLSID_SampleGrabber);
+  filters->renderer = MakeSystemFilter(CLSID_NullRenderer);
+  if (!filters->grabberFilter || !filters->renderer) return E_NOINTERFACE;
+  HRESULT hr = filters->grabberFilter.As(&filters->grabber);
+  if (FAILED(hr)) return hr;
+  return filters->grabber->SetBufferSamples(TRUE);
+}
+
 std::vector<BYTE> GrabbedFrame(ISampleGrabber* grabber) {
   long bytes = 0;
   if (FAILED(grabber->GetCurrentBuffer(&bytes, nullptr)) || bytes <= 0) return {};
