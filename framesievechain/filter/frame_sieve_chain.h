@@ -35,7 +35,7 @@ class FrameSieveChain : private ModuleLifetime, public CTransInPlaceFilter {
   ~FrameSieveChain() override;
 
   DECLARE_IUNKNOWN
-  // E_POINTER for a null `ppv`, otherwise CBaseFilter's answers.
+  // Any thread: E_POINTER for a null `ppv`, otherwise CBaseFilter's answers.
   HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
   // Script thread (connections, QueryAccept) and streaming thread (a type

@@ -28,9 +28,9 @@
 // chain work of that sample only.
 class FramePipeline {
  public:
-  // The chain lock held for the chain work of one sample, from construction
-  // until Finish or destruction, so that a caller can take it before locks
-  // of its own and let it go before it delivers the sample.
+  // Streaming thread: the chain lock held for the chain work of one sample,
+  // from construction until Finish or destruction, so that a caller can take
+  // it before locks of its own and let it go before it delivers the sample.
   class SampleScope {
    public:
     explicit SampleScope(FramePipeline& pipeline);
@@ -48,8 +48,8 @@ class FramePipeline {
     bool held_ = true;
   };
 
-  // `settings` outlive the pipeline; Alignment is read at set-up, Show and
-  // Mixed once per sample.
+  // Script thread. `settings` outlive the pipeline; Alignment is read at
+  // set-up, Show and Mixed once per sample.
   explicit FramePipeline(const FilterSettings& settings);
   // Releasing thread: gives the elements their Teardown and frees the images.
   ~FramePipeline();
@@ -66,7 +66,7 @@ class FramePipeline {
   // Streaming thread: SampleScope's work under a scope of its own.
   void ProcessSample(const AM_MEDIA_TYPE& type, BYTE* buffer, long bufferBytes) noexcept;
 
-  // The images, for inspection while no sample is in work: null until made.
+  // Any thread, while no sample is in work: the images, null until made.
   const IplImage* FrameImage() const { return images_.frame; }
   const IplImage* DisplayImage() const { return images_.display; }
   // The row step of the last sample wrapped.
