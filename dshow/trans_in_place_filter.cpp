@@ -74,21 +74,31 @@ bool CTransInPlaceFilter::UsingDifferentAllocators() const {
 IMediaSample* CTransInPlaceFilter::Copy(IMediaSample* source) {
   IMediaSample* target = nullptr;
   if (FAILED(InitializeOutputSample(source, &target))) return nullptr;
-  BYTE* from = nullptr;
-  BYTE* to = nullptr;
-  long length = source->GetActualDataLength();
-  if (length < 0 || length > target->GetSize() || FAILED(source->GetPointer(&from)) ||
-      FAILED(target->GetPointer(&to))) {
-    // An output buffer too small for the data: never write past it.
+  if (FAILED(CopyData(source, target))) {
     target->Release();
     return nullptr;
   }
-  memcpy(to, from, length);
-  target->SetActualDataLength(length);
   return target;
 }
 
-IMediaSample* CTransInPlaceFilter::WorkSample(IMediaSample* sample) {
+HRESULT CTransInPlaceFilter::CopyData(IMediaSample* source, IMediaSample* target) {
+  BYTE* from = nullptr;
+  BYTE* to = nullptr;
+  long length = source->GetActualDataLength();
+  // An output buffer too small for the data: never write past it.
+  if (length < 0 || length > target->GetSize()) return E_UNEXPECTED;
+  if (FAILED(source->GetPointer(&from)) || FAILED(target->GetPointer(&to))) return E_UNEXPECTED;
+  memcpy(to, from, length);
+  return target->SetActualDataLength(length);
+}
+
+IMediaSample* CTransInPlaceFilter::WorkSample(IMediaSample* sample, IMediaSample* outputBuffer) {
+  if (outputBuffer) {
+    SetOutputSampleProperties(sample, outputBuffer);
+    if (FAILED(CopyData(sample, outputBuffer))) return nullptr;
+    outputBuffer->AddRef();
+    return outputBuffer;
+  }
   if (UsingDifferentAllocators()) return Copy(sample);
   sample->AddRef();
   return sample;

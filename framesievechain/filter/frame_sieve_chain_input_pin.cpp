@@ -1,5 +1,7 @@
 #include "frame_sieve_chain_input_pin.h"
 
+#include <wrl/client.h>
+
 #include "frame_sieve_chain.h"
 #include "frame_sieve_chain_output_pin.h"
 
@@ -7,13 +9,24 @@ FrameSieveChainInputPin::FrameSieveChainInputPin(FrameSieveChain* filter, HRESUL
     : CTransInPlaceInputPin(nullptr, filter, phr, L"Input"), filter_(filter) {}
 
 STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
+  if (!sample) return E_POINTER;
+  // Where samples are copied, the output buffer is taken before either lock:
+  // waiting for one lasts as long as downstream holds them all, which a
+  // paused renderer does, and the script thread that edits the chain may be
+  // the one that has to run or stop the graph to end that wait.
+  Microsoft::WRL::ComPtr<IMediaSample> outputBuffer;
+  if (filter_->UsingDifferentAllocators()) {
+    // Unlocked, only so that no buffer is taken for a sample refused below.
+    HRESULT hr = CheckStreaming();
+    if (hr != S_OK) return hr;
+    hr = filter_->OutputPin()->GetDeliveryBuffer(outputBuffer.GetAddressOf(), nullptr, nullptr, 0);
+    if (FAILED(hr)) return hr;
+  }
+
   // The chain lock is taken before the receive lock, never while that is
-  // held: one order for the two locks, and a chain edit on the script thread
-  // never waits behind a streaming thread that waits for it in turn. It is
-  // let go before delivery, which can block for as long as a paused renderer
-  // holds the sample; the script thread that edits the chain may be the one
-  // that has to run or stop the graph to end that wait. Holding the receive
-  // lock over the chain work makes Stop wait for it too.
+  // held: one order for the two locks. It is let go before delivery, which
+  // can block as long as waiting for a buffer can. Holding the receive lock
+  // over the chain work makes Stop wait for that work too.
   FramePipeline::SampleScope chainWork(filter_->Pipeline());
   CAutoLock receiveLock(filter_->ReceiveLock());
 
@@ -26,7 +39,7 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
     return filter_->Receive(sample);
   }
 
-  IMediaSample* work = filter_->WorkSample(sample);
+  IMediaSample* work = filter_->WorkSample(sample, outputBuffer.Get());
   if (!work) return E_UNEXPECTED;
   BYTE* buffer = nullptr;
   // A read-only sample is copied before it gets here; never write upstream's buffer.

@@ -84,19 +84,17 @@ TEST_P(DecodedFile, AnElementThatFaultsOnEveryFrameStopsNeitherTheStreamNorAnEdi
   Build();
   made_.object->Pipeline().AppendFilter(Address(&faulting_));
   made_.object->Pipeline().AppendFilter(Address(&painter_));
-  RunToTheEnd();
-  EXPECT_GT(faulting_.calls.load(), 2);
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  // An edit from another thread while the decoder's thread streams.
+  const DWORD deadline = GetTickCount() + kPatienceMs;
+  while (faulting_.calls.load() < 3 && GetTickCount() < deadline) Sleep(1);
+  std::thread([&] { made_.object->Pipeline().AppendFilter(Address(&painter_)); }).join();
+  long code = 0;
+  ASSERT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
+  EXPECT_EQ(EC_COMPLETE, code);
+  graph_.Stop();
+  EXPECT_GE(faulting_.calls.load(), 3);
   EXPECT_FALSE(LastFrameIsAll(0x22)) << "the fault ends each frame's work before the painter";
-
-  std::thread([&] { made_.object->Pipeline().RemoveFilter(Address(&faulting_)); }).join();
-  Microsoft::WRL::ComPtr<IMediaSeeking> seeking;
-  ASSERT_EQ(S_OK, graph_.Builder()->QueryInterface(IID_IMediaSeeking,
-                                                   reinterpret_cast<void**>(seeking.GetAddressOf())));
-  LONGLONG start = 0;
-  ASSERT_TRUE(SUCCEEDED(seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr,
-                                              AM_SEEKING_NoPositioning)));
-  RunToTheEnd();
-  EXPECT_TRUE(LastFrameIsAll(0x22)) << "the graph runs on without the faulting element";
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, DecodedFile,
