@@ -87,6 +87,12 @@ STDMETHODIMP CBaseInputPin::NotifyAllocator(IMemAllocator* allocator, BOOL readO
   return S_OK;
 }
 
+HRESULT CBaseInputPin::SetMediaType(const CMediaType* type) {
+  HRESULT hr = CBasePin::SetMediaType(type);
+  if (SUCCEEDED(hr)) m_mtSample = *type;
+  return hr;
+}
+
 STDMETHODIMP CBaseInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES*) { return E_NOTIMPL; }
 
 HRESULT CBaseInputPin::CheckStreaming() {
@@ -109,8 +115,12 @@ STDMETHODIMP CBaseInputPin::Receive(IMediaSample* sample) {
   m_SampleProps.pMediaType = nullptr;
   if (!(m_SampleProps.dwSampleFlags & AM_SAMPLE_TYPECHANGED) || !changedType.IsValid()) return S_OK;
 
-  // A sample that changes the type must carry one that this pin accepts.
-  if (CheckMediaType(&changedType) == S_OK) return S_OK;
+  // A sample that changes the type must carry one that this pin accepts; the
+  // type then holds for this sample and the ones after it.
+  if (CheckMediaType(&changedType) == S_OK) {
+    m_mtSample = changedType;
+    return S_OK;
+  }
   m_bRunTimeError = true;
   EndOfStream();
   m_pFilter->NotifyEvent(EC_ERRORABORT, VFW_E_TYPE_NOT_ACCEPTED, 0);

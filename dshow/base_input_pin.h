@@ -20,7 +20,8 @@ class CBaseInputPin : public CBasePin, public IMemInputPin {
   STDMETHODIMP NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) override;
   STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) override;
   // Checks the pin's state and reads the sample's properties; S_OK lets the
-  // derived class process the sample.
+  // derived class process the sample. A type that the sample carries and the
+  // pin accepts becomes the sample type.
   STDMETHODIMP Receive(IMediaSample* sample) override;
   // Each sample through Receive, stopping at the first answer other than S_OK.
   STDMETHODIMP ReceiveMultiple(IMediaSample** samples, long count, long* processed) override;
@@ -37,6 +38,8 @@ class CBaseInputPin : public CBasePin, public IMemInputPin {
   // leaves the flushing state and decommits the allocator.
   HRESULT Inactive() override;
   HRESULT BreakConnect() override;
+  // The connection type, which is also the sample type from now on.
+  HRESULT SetMediaType(const CMediaType* type) override;
 
   // Whether samples may be received now: S_OK, S_FALSE while flushing, or an error.
   virtual HRESULT CheckStreaming();
@@ -47,10 +50,16 @@ class CBaseInputPin : public CBasePin, public IMemInputPin {
   bool IsFlushing() const { return m_bFlushing; }
   IMemAllocator* PeekAllocator() const { return m_pAllocator; }
   AM_SAMPLE2_PROPERTIES* SampleProps() { return &m_SampleProps; }
+  // The type of the samples that arrive now: the connection type until a
+  // sample brings another. Kept apart from the connection type, which other
+  // threads read under the pin lock, because the receive path cannot take
+  // that lock; used on the receive path only.
+  const CMediaType& SampleMediaType() const { return m_mtSample; }
 
  protected:
   IMemAllocator* m_pAllocator = nullptr;
   bool m_bReadOnly = false;
   volatile bool m_bFlushing = false;
   AM_SAMPLE2_PROPERTIES m_SampleProps{};
+  CMediaType m_mtSample;
 };

@@ -167,7 +167,10 @@ HRESULT CBasePin::DisconnectInternal() {
 
 STDMETHODIMP CBasePin::ConnectedTo(IPin** pin) {
   if (!pin) return E_POINTER;
-  CAutoLock lock(m_pLock);
+  // Without the pin lock: a seeking pass-through downstream asks this from
+  // inside the end of stream that a filter passes on under its receive lock,
+  // while Stop may hold the filter lock and wait for the receive lock. The
+  // connection changes only while the filter is stopped.
   *pin = m_Connected;
   if (!m_Connected) return VFW_E_NOT_CONNECTED;
   m_Connected->AddRef();

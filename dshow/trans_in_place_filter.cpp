@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "com_helpers.h"
 #include "trans_in_place_input_pin.h"
 #include "trans_in_place_output_pin.h"
 
@@ -68,38 +67,52 @@ HRESULT CTransInPlaceFilter::CompleteConnect(PIN_DIRECTION direction, IPin*) {
 
 bool CTransInPlaceFilter::UsingDifferentAllocators() const {
   if (!m_pInput || !m_pOutput) return false;
-  return !IsEqualObject(InputPin()->PeekAllocator(), OutputPin()->PeekAllocator());
+  // Both pins keep IMemAllocator pointers, which are equal for one object.
+  return InputPin()->PeekAllocator() != OutputPin()->PeekAllocator();
 }
 
 IMediaSample* CTransInPlaceFilter::Copy(IMediaSample* source) {
   IMediaSample* target = nullptr;
   if (FAILED(InitializeOutputSample(source, &target))) return nullptr;
-  BYTE* from = nullptr;
-  BYTE* to = nullptr;
-  long length = source->GetActualDataLength();
-  if (length < 0 || length > target->GetSize() || FAILED(source->GetPointer(&from)) ||
-      FAILED(target->GetPointer(&to))) {
-    // An output buffer too small for the data: never write past it.
+  if (FAILED(CopyData(source, target))) {
     target->Release();
     return nullptr;
   }
-  memcpy(to, from, length);
-  target->SetActualDataLength(length);
   return target;
+}
+
+HRESULT CTransInPlaceFilter::CopyData(IMediaSample* source, IMediaSample* target) {
+  BYTE* from = nullptr;
+  BYTE* to = nullptr;
+  long length = source->GetActualDataLength();
+  // An output buffer too small for the data: never write past it.
+  if (length < 0 || length > target->GetSize()) return E_UNEXPECTED;
+  if (FAILED(source->GetPointer(&from)) || FAILED(target->GetPointer(&to))) return E_UNEXPECTED;
+  memcpy(to, from, length);
+  return target->SetActualDataLength(length);
+}
+
+IMediaSample* CTransInPlaceFilter::WorkSample(IMediaSample* sample, IMediaSample* outputBuffer) {
+  if (outputBuffer) {
+    SetOutputSampleProperties(sample, outputBuffer);
+    if (FAILED(CopyData(sample, outputBuffer))) return nullptr;
+    outputBuffer->AddRef();
+    return outputBuffer;
+  }
+  if (UsingDifferentAllocators()) return Copy(sample);
+  sample->AddRef();
+  return sample;
+}
+
+HRESULT CTransInPlaceFilter::TransformAndDeliver(IMediaSample* work) {
+  return DeliverTransformed(Transform(work), work);
 }
 
 HRESULT CTransInPlaceFilter::Receive(IMediaSample* sample) {
   if (m_pInput->SampleProps()->dwStreamId != AM_STREAM_MEDIA) return m_pOutput->Deliver(sample);
-
-  IMediaSample* work = sample;
-  if (UsingDifferentAllocators()) {
-    work = Copy(sample);
-    if (!work) return E_UNEXPECTED;
-  } else {
-    work->AddRef();
-  }
-
-  HRESULT hr = DeliverTransformed(Transform(work), work);
+  IMediaSample* work = WorkSample(sample);
+  if (!work) return E_UNEXPECTED;
+  HRESULT hr = TransformAndDeliver(work);
   work->Release();
   return hr;
 }

@@ -33,7 +33,18 @@ class CTransInPlaceFilter : public CTransformFilter {
   HRESULT Receive(IMediaSample* sample) override;
   virtual HRESULT Transform(IMediaSample* sample) = 0;
 
+  // The two steps of Receive for a media sample, for input pins that do work
+  // of their own between them. WorkSample: `sample` itself, or its copy in an
+  // output buffer while the pins use different allocators: in
+  // `outputBuffer` where the caller got one beforehand, else in one got now;
+  // null when no copy can be made; the caller releases it.
+  // TransformAndDeliver: Transform on it, then delivery (S_FALSE from
+  // Transform drops it).
+  IMediaSample* WorkSample(IMediaSample* sample, IMediaSample* outputBuffer = nullptr);
+  HRESULT TransformAndDeliver(IMediaSample* work);
+
   bool ModifiesData() const { return m_bModifiesData; }
+  // Whether the pins hold different allocators, so that samples are copied.
   bool UsingDifferentAllocators() const;
 
   CTransInPlaceInputPin* InputPin() const;
@@ -42,6 +53,8 @@ class CTransInPlaceFilter : public CTransformFilter {
  protected:
   // An output buffer with `source`'s properties and data; null when none can be had.
   IMediaSample* Copy(IMediaSample* source);
+  // `source`'s data into `target`; fails when it does not fit.
+  static HRESULT CopyData(IMediaSample* source, IMediaSample* target);
 
   const bool m_bModifiesData;
 

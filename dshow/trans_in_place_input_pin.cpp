@@ -46,20 +46,12 @@ STDMETHODIMP CTransInPlaceInputPin::GetAllocator(IMemAllocator** allocator) {
 STDMETHODIMP CTransInPlaceInputPin::NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) {
   if (!allocator) return E_POINTER;
   CAutoLock lock(m_pLock);
+  // Stored first: the output pin sizes its buffers from this allocator.
+  HRESULT hr = CTransformInputPin::NotifyAllocator(allocator, readOnly);
+  if (FAILED(hr)) return hr;
   CTransInPlaceOutputPin* output = m_pTIPFilter->OutputPin();
-  bool mustCopy = readOnly && m_pTIPFilter->ModifiesData();
-  if (output && output->IsConnected()) {
-    // Read-only samples in the downstream allocator cannot be changed in place
-    // and cannot be copied into buffers of that same allocator.
-    if (mustCopy && IsEqualObject(allocator, output->PeekAllocator())) return E_FAIL;
-    HRESULT hr = output->ReceiveAllocator(allocator, readOnly);
-    if (FAILED(hr)) {
-      // Downstream wants an allocator of its own: the output pin copies into it.
-      hr = output->UseSeparateAllocator(allocator);
-      if (FAILED(hr)) return hr;
-    }
-  }
-  return CTransformInputPin::NotifyAllocator(allocator, readOnly);
+  if (output && output->IsConnected()) return output->ReceiveAllocator(allocator, readOnly);
+  return S_OK;
 }
 
 STDMETHODIMP CTransInPlaceInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) {

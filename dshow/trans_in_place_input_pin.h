@@ -1,7 +1,8 @@
 // CTransInPlaceInputPin: the input pin of a CTransInPlaceFilter. Offers the
 // downstream types and the downstream allocator upstream once the output pin
 // is connected, and hands the allocator that upstream picks on to the output
-// pin, unless read-only samples in a filter that modifies data rule it out.
+// pin, which shares it or, for read-only samples in a filter that modifies
+// data, copies out of it into an allocator of its own.
 #pragma once
 
 #include "transform_input_pin.h"
@@ -21,6 +22,7 @@ class CTransInPlaceInputPin : public CTransformInputPin {
   // The downstream allocator when the output pin is connected, else one of
   // the system's for the time being.
   STDMETHODIMP GetAllocator(IMemAllocator** allocator) override;
+  // Keeps the allocator, then lets the output pin settle its own with it.
   STDMETHODIMP NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) override;
   // The downstream pin's requirements; E_NOTIMPL while the output is unconnected.
   STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) override;

@@ -22,10 +22,10 @@ STDMETHODIMP CTransInPlaceOutputPin::EnumMediaTypes(IEnumMediaTypes** types) {
 }
 
 HRESULT CTransInPlaceOutputPin::CheckMediaType(const CMediaType* type) {
-  if (m_pTIPFilter->UsingDifferentAllocators() && !m_pTIPFilter->IsStopped())
-    return *type == m_mt ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
   HRESULT hr = m_pTIPFilter->CheckInputType(type);
   if (hr != S_OK) return hr;
+  if (m_pTIPFilter->UsingDifferentAllocators() && !m_pTIPFilter->IsStopped())
+    return *type == m_mt ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
   CTransInPlaceInputPin* input = m_pTIPFilter->InputPin();
   if (input && input->IsConnected()) return input->GetConnected()->QueryAccept(type);
   return S_OK;
@@ -59,16 +59,22 @@ void CTransInPlaceOutputPin::SetAllocator(IMemAllocator* allocator) {
 HRESULT CTransInPlaceOutputPin::ReceiveAllocator(IMemAllocator* allocator, BOOL readOnly) {
   if (!m_pInputPin) return VFW_E_NOT_CONNECTED;
   if (!(readOnly && m_pTIPFilter->ModifiesData())) {
-    HRESULT hr = m_pInputPin->NotifyAllocator(allocator, readOnly);
-    if (FAILED(hr)) return hr;
-    SetAllocator(allocator);
-    return S_OK;
+    if (SUCCEEDED(m_pInputPin->NotifyAllocator(allocator, readOnly))) {
+      SetAllocator(allocator);
+      return S_OK;
+    }
+  } else if (m_pAllocator && m_pAllocator != allocator) {
+    // Samples are copied into this pin's allocator: sized for the upstream
+    // buffers, and the downstream pin told that its samples come from it.
+    ALLOCATOR_PROPERTIES upstream{};
+    if (SUCCEEDED(allocator->GetProperties(&upstream)) &&
+        SUCCEEDED(DecideBufferSize(m_pAllocator, &upstream)) &&
+        SUCCEEDED(m_pInputPin->NotifyAllocator(m_pAllocator, FALSE)))
+      return S_OK;
   }
-  if (!m_pAllocator || IsEqualObject(m_pAllocator, allocator)) return UseSeparateAllocator(allocator);
-  ALLOCATOR_PROPERTIES upstream{};
-  HRESULT hr = allocator->GetProperties(&upstream);
-  if (FAILED(hr)) return hr;
-  return DecideBufferSize(m_pAllocator, &upstream);
+  // Downstream wants an allocator of its own, or the samples must be copied
+  // out of the one upstream writes (the downstream's own, offered upstream).
+  return UseSeparateAllocator(allocator);
 }
 
 HRESULT CTransInPlaceOutputPin::UseSeparateAllocator(IMemAllocator* apartFrom) {

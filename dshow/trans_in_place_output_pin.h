@@ -14,17 +14,19 @@ class CTransInPlaceOutputPin : public CTransformOutputPin {
 
   // The upstream pin's types; VFW_E_NOT_CONNECTED while the input is unconnected.
   STDMETHODIMP EnumMediaTypes(IEnumMediaTypes** types) override;
-  // While the pins use different allocators and the filter is not stopped,
-  // only the current type; otherwise CheckInputType and the upstream pin's QueryAccept.
+  // The filter's CheckInputType; then, while the pins use different
+  // allocators and the filter is not stopped, only the current type;
+  // otherwise the upstream pin's QueryAccept.
   HRESULT CheckMediaType(const CMediaType* type) override;
   // The input pin's allocator, passed downstream; none yet while the input
   // pin has none; a separate one where samples must be copied.
   HRESULT DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) override;
 
   void SetAllocator(IMemAllocator* allocator);
-  // The allocator that the upstream pin picked: shared with the downstream
-  // pin, or, for read-only samples that the filter modifies, only its buffer
-  // sizes given to this pin's own allocator.
+  // The allocator that the upstream pin picked, already stored by the input
+  // pin: shared with the downstream pin where it takes it, otherwise (also
+  // for read-only samples that the filter modifies) only its buffer sizes
+  // given to an allocator of this pin's, which the downstream pin is told of.
   HRESULT ReceiveAllocator(IMemAllocator* allocator, BOOL readOnly);
   // Gives this pin an allocator other than `apartFrom`, agreed with the downstream pin.
   HRESULT UseSeparateAllocator(IMemAllocator* apartFrom);

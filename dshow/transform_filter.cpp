@@ -97,7 +97,16 @@ HRESULT CTransformFilter::InitializeOutputSample(IMediaSample* in, IMediaSample*
   HRESULT hr = m_pOutput->GetDeliveryBuffer(out, timed ? &start : nullptr,
                                             stopTimed ? &stop : nullptr, flags);
   if (FAILED(hr)) return hr;
-  IMediaSample* target = *out;
+  SetOutputSampleProperties(in, *out);
+  return S_OK;
+}
+
+void CTransformFilter::SetOutputSampleProperties(IMediaSample* in, IMediaSample* target) {
+  AM_SAMPLE2_PROPERTIES* props = m_pInput->SampleProps();
+  REFERENCE_TIME start = props->tStart;
+  REFERENCE_TIME stop = props->tStop;
+  bool timed = props->dwSampleFlags & AM_SAMPLE_TIMEVALID;
+  bool stopTimed = props->dwSampleFlags & AM_SAMPLE_STOPVALID;
   if (timed) target->SetTime(&start, stopTimed ? &stop : nullptr);
   else target->SetTime(nullptr, nullptr);
   target->SetSyncPoint((props->dwSampleFlags & AM_SAMPLE_SPLICEPOINT) ? TRUE : FALSE);
@@ -110,7 +119,6 @@ HRESULT CTransformFilter::InitializeOutputSample(IMediaSample* in, IMediaSample*
     target->SetMediaType(changed);
     DeleteMediaType(changed);
   }
-  return S_OK;
 }
 
 HRESULT CTransformFilter::Receive(IMediaSample* sample) {

@@ -57,6 +57,9 @@ class CTransformFilter : public CBaseFilter {
  protected:
   // An output buffer with the input sample's properties.
   virtual HRESULT InitializeOutputSample(IMediaSample* in, IMediaSample** out);
+  // Gives `target` the properties of the input sample `in` (times, flags,
+  // media times, a changed type), as Receive has read them.
+  void SetOutputSampleProperties(IMediaSample* in, IMediaSample* target);
   // After Transform gave `transformed` for `sample`: S_OK delivers it; S_FALSE
   // (dropped on purpose) tells the graph once and keeps the stream going.
   HRESULT DeliverTransformed(HRESULT transformed, IMediaSample* sample);

@@ -20,7 +20,10 @@ CTransformOutputPin::~CTransformOutputPin() {
 HRESULT STDMETHODCALLTYPE CTransformOutputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   if (riid == IID_IMediaPosition || riid == IID_IMediaSeeking) {
-    CAutoLock lock(m_pLock);
+    // Not the pin lock: a renderer asks for these from inside the end of
+    // stream that this filter passes on under its receive lock, while Stop
+    // may hold the filter lock and wait for the receive lock.
+    CAutoLock lock(&m_PositionLock);
     if (!m_pPosition) {
       HRESULT hr = CreatePosPassThru(GetOwner(), FALSE, m_pTransformFilter->m_pInput, &m_pPosition);
       if (FAILED(hr)) {

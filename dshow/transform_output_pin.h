@@ -31,4 +31,5 @@ class CTransformOutputPin : public CBaseOutputPin {
  protected:
   CTransformFilter* const m_pTransformFilter;
   IUnknown* m_pPosition = nullptr;  // inner IUnknown of the seeking pass-through
+  CCritSec m_PositionLock;          // guards making it, and nothing else
 };

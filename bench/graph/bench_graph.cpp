@@ -112,8 +112,8 @@ ComPtr<IBaseFilter> MakeGrabber(const CMediaType& type, ElementCallback* callbac
 ComPtr<FrameSieveChain> MakeChainFilter(ImageFilter* element) {
   HRESULT ignored = S_OK;
   ComPtr<FrameSieveChain> filter(new FrameSieveChain(&ignored));
-  filter->Alignment = 3;
-  filter->Input()->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
+  filter->Settings().alignment = 3;
+  filter->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
   return filter;
 }
 

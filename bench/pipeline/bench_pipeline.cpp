@@ -45,12 +45,13 @@ AM_MEDIA_TYPE VideoType(VIDEOINFOHEADER* format, int width, int height, int byte
 struct BenchPipeline {
   BenchPipeline(LONG channels, ImageFilter* element, bool mixed, const AM_MEDIA_TYPE& type,
                 std::vector<BYTE>& frame)
-      : alignment(channels), pipeline(&alignment) {
+      : pipeline(settings) {
+    settings.alignment = channels;
     if (element != nullptr) pipeline.AppendFilter(reinterpret_cast<LONG_PTR>(element));
-    pipeline.SetMixed(mixed);
+    settings.mixed = mixed;
     pipeline.ProcessSample(type, frame.data(), long(frame.size()));
   }
-  LONG alignment;
+  FilterSettings settings;
   FramePipeline pipeline;
 };
 

@@ -76,8 +76,8 @@ bool RunSize(int width, int height, int bytesPerPixel) {
   ComPtr<FrameSieveChain> empty = MakeFilter<FrameSieveChain>();
   ComPtr<FrameSieveChain> nothing = MakeFilter<FrameSieveChain>();
   NothingElement element;  // outlives the filter, whose destruction calls it
-  for (FrameSieveChain* filter : {empty.Get(), nothing.Get()}) filter->Alignment = bytesPerPixel;
-  nothing->Input()->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(&element));
+  for (FrameSieveChain* filter : {empty.Get(), nothing.Get()}) filter->Settings().alignment = bytesPerPixel;
+  nothing->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(&element));
 
   ReceiveGraph bareGraph(bare.Get(), type), emptyGraph(empty.Get(), type),
       nothingGraph(nothing.Get(), type);

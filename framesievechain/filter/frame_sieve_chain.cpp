@@ -2,23 +2,26 @@
 
 #include "frame_sieve_chain_input_pin.h"
 #include "frame_sieve_chain_output_pin.h"
-#include "module_objects.h"
+#include "pixel_format_check.h"
 
 FrameSieveChain::FrameSieveChain(HRESULT* phr)
-    : CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true), Alignment(3) {
-  // A graph may call the filter after its script object is gone: the module
-  // must stay loaded while the filter lives.
-  xtra::ModuleObjectCreated();
+    : CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true) {
   HRESULT pinResult = S_OK;
   m_pInput = new FrameSieveChainInputPin(this, &pinResult);
   m_pOutput = new FrameSieveChainOutputPin(this, &pinResult);
 }
 
-FrameSieveChain::~FrameSieveChain() { xtra::ModuleObjectDestroyed(); }
+// The pipeline goes first, with the members; the base destructors then
+// delete the pins, and ModuleLifetime counts the filter out last.
+FrameSieveChain::~FrameSieveChain() = default;
 
 HRESULT STDMETHODCALLTYPE FrameSieveChain::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   return CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT FrameSieveChain::CheckInputType(const CMediaType* type) {
+  return CheckPixelFormat(*type, settings_.alignment.load(std::memory_order_relaxed));
 }
 
 FrameSieveChainInputPin* FrameSieveChain::Input() const {

@@ -1,33 +1,23 @@
-// FrameSieveChainInputPin: the filter's input pin. Accepts the pixel format
-// that the filter's Alignment selects (and what the downstream pin accepts),
-// and runs the per-frame work on each sample before the base receive path.
+// FrameSieveChainInputPin: the filter's input pin, "Input". Its type check
+// is the in-place input pin's: the filter's CheckInputType (the pixel-format
+// rule), then what the pin downstream of the output pin accepts. It runs the
+// filter's chain work on each sample that the base path accepts, on the
+// sample that is delivered (a copy where upstream samples are read-only).
 #pragma once
 
-#include "frame_pipeline.h"
 #include "trans_in_place_input_pin.h"
 
 class FrameSieveChain;
 
 class FrameSieveChainInputPin : public CTransInPlaceInputPin {
  public:
+  // Script thread, from the filter's constructor.
   FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr);
-  ~FrameSieveChainInputPin() override;
 
-  // Only CBaseInputPin's: clears the run-time error and decommits the allocator.
-  HRESULT Inactive() override;
-  // The pixel-format check, then the answer of the pin downstream of the output pin.
-  HRESULT CheckMediaType(const CMediaType* type) override;
-  // The frame work, then the base receive path, whose result it returns.
+  // Streaming thread: the base receive path, with the chain work between
+  // taking the sample and delivering it.
   STDMETHODIMP Receive(IMediaSample* sample) override;
 
-  // The chain of image filters and the drawing of its result.
-  FramePipeline& Pipeline() { return pipeline_; }
-
  private:
-  // The per-frame chain work on the sample in place, before the base receive
-  // path takes the receive lock; none on read-only samples.
-  void RunFramePipeline(IMediaSample* sample);
-
-  const volatile LONG* const alignment_;  // the filter's Alignment
-  FramePipeline pipeline_;                // torn down before the base pin goes
+  FrameSieveChain* const filter_;
 };

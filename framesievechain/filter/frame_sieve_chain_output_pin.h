@@ -1,5 +1,6 @@
-// FrameSieveChainOutputPin: the filter's output pin. Accepts the pixel format
-// that the filter's Alignment selects, on the in-place output pin's terms.
+// FrameSieveChainOutputPin: the filter's output pin, "Output". The in-place
+// output pin's rules as they are: its type check asks the filter's
+// CheckInputType, the pixel-format rule, first.
 #pragma once
 
 #include "trans_in_place_output_pin.h"
@@ -8,12 +9,6 @@ class FrameSieveChain;
 
 class FrameSieveChainOutputPin : public CTransInPlaceOutputPin {
  public:
+  // Script thread, from the filter's constructor.
   FrameSieveChainOutputPin(FrameSieveChain* filter, HRESULT* phr);
-  ~FrameSieveChainOutputPin() override = default;
-
-  // The pixel-format check, then CTransInPlaceOutputPin's rule.
-  HRESULT CheckMediaType(const CMediaType* type) override;
-
- private:
-  const volatile LONG* const alignment_;  // the filter's Alignment
 };

@@ -1,7 +1,6 @@
 #include "filter_access.h"
 
 #include "frame_sieve_chain.h"
-#include "frame_sieve_chain_input_pin.h"
 
 namespace fsc_xtra {
 
@@ -32,19 +31,19 @@ IBaseFilter* FilterAccess::BaseFilter() const {
   return out;
 }
 
-LONG FilterAccess::Alignment() const { return filter_->Alignment; }
-void FilterAccess::SetAlignment(LONG alignment) const { filter_->Alignment = alignment; }
-bool FilterAccess::Show() const { return filter_->Input()->Pipeline().Show(); }
-void FilterAccess::SetShow(bool show) const { filter_->Input()->Pipeline().SetShow(show); }
-bool FilterAccess::Mixed() const { return filter_->Input()->Pipeline().Mixed(); }
-void FilterAccess::SetMixed(bool mixed) const { filter_->Input()->Pipeline().SetMixed(mixed); }
+LONG FilterAccess::Alignment() const { return filter_->Settings().alignment.load(); }
+void FilterAccess::SetAlignment(LONG alignment) const { filter_->Settings().alignment.store(alignment); }
+bool FilterAccess::Show() const { return filter_->Settings().show.load(); }
+void FilterAccess::SetShow(bool show) const { filter_->Settings().show.store(show); }
+bool FilterAccess::Mixed() const { return filter_->Settings().mixed.load(); }
+void FilterAccess::SetMixed(bool mixed) const { filter_->Settings().mixed.store(mixed); }
 
 void FilterAccess::AppendFilter(void* element) const {
-  filter_->Input()->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
+  filter_->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
 }
 void FilterAccess::RemoveFilter(void* element) const {
-  filter_->Input()->Pipeline().RemoveFilter(reinterpret_cast<LONG_PTR>(element));
+  filter_->Pipeline().RemoveFilter(reinterpret_cast<LONG_PTR>(element));
 }
-void FilterAccess::ClearFilter() const { filter_->Input()->Pipeline().ClearFilter(); }
+void FilterAccess::ClearFilter() const { filter_->Pipeline().ClearFilter(); }
 
 }  // namespace fsc_xtra

@@ -1,8 +1,8 @@
 // What the script surface reaches of the video filter that it owns: making
-// and releasing it, its IBaseFilter interface, its Alignment and the input
-// pin's pipeline (chain edits, Show and Mixed flags). Every call comes from
-// the script thread; the filter may meanwhile be streaming on a graph's
-// thread, which reads the settings and takes the chain lock for each sample.
+// and releasing it, its IBaseFilter interface, its settings (Alignment, Show,
+// Mixed) and its chain. Every call comes from the script thread; the filter
+// may meanwhile be streaming on a graph's thread, which reads the settings
+// and takes the chain lock for each sample.
 #pragma once
 
 #include <windows.h>

@@ -175,7 +175,7 @@ TEST(FilterObject, StartsStoppedOutsideAnyGraphWithAlignmentThree) {
   FILTER_INFO info{};
   ASSERT_EQ(S_OK, made.filter->QueryFilterInfo(&info));
   EXPECT_EQ(nullptr, info.pGraph);
-  EXPECT_EQ(3, made.object->Alignment);
+  EXPECT_EQ(3, made.object->Settings().alignment.load());
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include "filter_fixture.h"
@@ -34,7 +33,7 @@ class FilterInGraph : public testing::Test {
              TestSinkOptions sinkOptions = {}) {
     type_ = type;
     ASSERT_EQ(S_OK, graph_.Created());
-    made_.object->Alignment = alignment;
+    made_.object->Settings().alignment = alignment;
     source_ = TestSource::Make(type, PatternFrames(), sourceOptions);
     sink_ = TestSink::Make(sinkOptions);
     ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
@@ -128,51 +127,6 @@ TEST_F(FilterInGraph, BothPinsCarryTheUpstreamType) {
     FreeMediaType(connected);
   }
 }
-
-struct AllocatorCase {
-  const char* name;
-  bool readOnlySource;
-  bool sourceKeepsItsAllocator;
-  bool sinkKeepsItsAllocator;
-  bool copies;  // the two connections must use different allocators
-};
-
-const AllocatorCase kAllocatorCases[] = {
-    {"DownstreamAllocatorOfferedUpstream", false, false, false, false},
-    {"SinkInsistsOnItsAllocator", false, false, true, false},
-    {"UpstreamAllocatorPassedDownstream", false, true, false, false},
-    {"BothInsistOnTheirOwn", false, true, true, true},
-    {"ReadOnlyUpstreamSamples", true, false, false, true},
-    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, true},
-};
-
-class FilterAllocators : public FilterInGraph, public testing::WithParamInterface<AllocatorCase> {};
-
-TEST_P(FilterAllocators, CopiesOnlyWhenThePinsMustUseDifferentAllocators) {
-  const AllocatorCase& c = GetParam();
-  TestSourceOptions sourceOptions;
-  sourceOptions.readOnlySamples = c.readOnlySource;
-  sourceOptions.ownAllocatorOnly = c.sourceKeepsItsAllocator;
-  TestSinkOptions sinkOptions;
-  sinkOptions.ownAllocatorOnly = c.sinkKeepsItsAllocator;
-  Build(MakeRgbType(3, 320, 240), 3, sourceOptions, sinkOptions);
-  EXPECT_EQ(c.copies, made_.object->UsingDifferentAllocators());
-  EXPECT_EQ(sink_->Allocator(), made_.object->Output()->PeekAllocator());
-
-  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
-  SendFrames(5, true);
-  long code = 0;
-  EXPECT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
-  ExpectFramesUnchanged(5);
-  std::vector<const void*> sent = source_->DeliveredSamples();
-  std::set<const void*> upstreamSamples(sent.begin(), sent.end());
-  for (const ReceivedFrame& frame : sink_->Frames())
-    EXPECT_EQ(c.copies ? 0u : 1u, upstreamSamples.count(frame.sample));
-  EXPECT_TRUE(SUCCEEDED(graph_.Stop()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Negotiations, FilterAllocators, testing::ValuesIn(kAllocatorCases),
-                         [](const testing::TestParamInfo<AllocatorCase>& info) { return info.param.name; });
 
 TEST_F(FilterInGraph, RunPauseStopAndRunAgainKeepFramesUnchanged) {
   Build(MakeRgbType(4, 320, 240), 4);

@@ -60,7 +60,7 @@ class PinTypeCheck : public testing::TestWithParam<TypeCase> {
   void SetUp() override {
     ASSERT_EQ(S_OK, graph_.Created());
     ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
-    made_.object->Alignment = GetParam().alignment;
+    made_.object->Settings().alignment = GetParam().alignment;
   }
   HRESULT Expected() const { return GetParam().accepted ? S_OK : VFW_E_TYPE_NOT_ACCEPTED; }
 
@@ -102,9 +102,9 @@ TEST(PinTypeCheckTiming, FollowsAlignmentChangedBetweenChecks) {
   for (const wchar_t* id : {L"In", L"Out"}) {
     ComPtr<IPin> pin;
     ASSERT_EQ(S_OK, made.filter->FindPin(id, pin.GetAddressOf()));
-    made.object->Alignment = 3;
+    made.object->Settings().alignment = 3;
     EXPECT_EQ(S_OK, pin->QueryAccept(&rgb24));
-    made.object->Alignment = 4;
+    made.object->Settings().alignment = 4;
     EXPECT_EQ(S_FALSE, pin->QueryAccept(&rgb24));
     EXPECT_EQ(S_OK, pin->QueryAccept(&rgb32));
   }

@@ -11,7 +11,7 @@
 #include "filter_fixture.h"
 #include "frame_patterns.h"
 #include "module_objects.h"
-#include "qedit_ids.h"
+#include "system_filters.h"
 #include "test_graph.h"
 #include "test_source.h"
 #include "video_types.h"
@@ -21,13 +21,6 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 const long kPatienceMs = 10000;  // only bounds a hang; never an expectation
-
-ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid) {
-  ComPtr<IBaseFilter> filter;
-  CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                   reinterpret_cast<void**>(filter.GetAddressOf()));
-  return filter;
-}
 
 struct SystemCase {
   const char* name;
@@ -48,22 +41,18 @@ TEST_P(SystemFiltersDownstream, SampleGrabberSeesTheFramesAndNullRendererComplet
   TestGraph graph;
   ASSERT_EQ(S_OK, graph.Created());
   MadeFilter made = MakeFrameSieveChain();
-  made.object->Alignment = GetParam().bytesPerPixel;
+  made.object->Settings().alignment = GetParam().bytesPerPixel;
   ComPtr<TestSource> source = TestSource::Make(type, PatternFrames(7));
-  ComPtr<IBaseFilter> grabberFilter = MakeSystemFilter(CLSID_SampleGrabber);
-  ComPtr<IBaseFilter> renderer = MakeSystemFilter(CLSID_NullRenderer);
-  ASSERT_TRUE(grabberFilter && renderer);
-  ComPtr<ISampleGrabber> grabber;
-  ASSERT_EQ(S_OK, grabberFilter.As(&grabber));
-  ASSERT_EQ(S_OK, grabber->SetBufferSamples(TRUE));
+  GrabberAndRenderer downstream;
+  ASSERT_EQ(S_OK, MakeGrabberAndRenderer(&downstream));
 
   ASSERT_EQ(S_OK, graph.Add(source.Get(), L"source"));
   ASSERT_EQ(S_OK, graph.Add(made.filter.Get(), L"FrameSieveChain"));
-  ASSERT_EQ(S_OK, graph.Add(grabberFilter.Get(), L"grabber"));
-  ASSERT_EQ(S_OK, graph.Add(renderer.Get(), L"renderer"));
+  ASSERT_EQ(S_OK, graph.Add(downstream.grabberFilter.Get(), L"grabber"));
+  ASSERT_EQ(S_OK, graph.Add(downstream.renderer.Get(), L"renderer"));
   ASSERT_EQ(S_OK, graph.Connect(source.Get(), made.filter.Get()));
-  ASSERT_EQ(S_OK, graph.Connect(made.filter.Get(), grabberFilter.Get()));
-  ASSERT_EQ(S_OK, graph.Connect(grabberFilter.Get(), renderer.Get()));
+  ASSERT_EQ(S_OK, graph.Connect(made.filter.Get(), downstream.grabberFilter.Get()));
+  ASSERT_EQ(S_OK, graph.Connect(downstream.grabberFilter.Get(), downstream.renderer.Get()));
 
   ASSERT_TRUE(SUCCEEDED(graph.Run()));
   const int frames = 4;
@@ -73,17 +62,10 @@ TEST_P(SystemFiltersDownstream, SampleGrabberSeesTheFramesAndNullRendererComplet
   ASSERT_EQ(S_OK, graph.WaitForCompletion(kPatienceMs, &code));
   EXPECT_EQ(EC_COMPLETE, code);
 
-  long bytes = 0;
-  ASSERT_EQ(S_OK, grabber->GetCurrentBuffer(&bytes, nullptr));
-  ASSERT_EQ(FrameBytes(type), bytes);
-  std::vector<BYTE> last(static_cast<size_t>(bytes));
-  ASSERT_EQ(S_OK, grabber->GetCurrentBuffer(&bytes, reinterpret_cast<long*>(last.data())));
-  EXPECT_TRUE(last == PatternFrame(frames - 1, bytes, 7));
+  EXPECT_TRUE(GrabbedFrame(downstream.grabber.Get()) == PatternFrame(frames - 1, FrameBytes(type), 7));
   EXPECT_TRUE(SUCCEEDED(graph.Stop()));
 
-  grabber.Reset();
-  grabberFilter.Reset();
-  renderer.Reset();
+  downstream = {};
   graph.Release();
   made.filter.Reset();
   EXPECT_EQ(before, xtra::ModuleObjectCount());

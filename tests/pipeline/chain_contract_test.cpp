@@ -22,8 +22,8 @@ class PipelineChain : public ::testing::Test {
   // Elements outlive the pipeline, whose destruction may call them.
   CallLog log;
   RecordingElement a{&log}, b{&log}, c{&log};
-  LONG alignment = 3;
-  std::unique_ptr<FramePipeline> pipeline = std::make_unique<FramePipeline>(&alignment);
+  FilterSettings settings;
+  std::unique_ptr<FramePipeline> pipeline = std::make_unique<FramePipeline>(settings);
   TestConnection connection{16, 8, 24};
   std::vector<BYTE> frame = PatternFrame(48, 8);
 };

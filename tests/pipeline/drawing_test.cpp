@@ -34,9 +34,10 @@ TEST_P(PipelineDrawing, GreyResultIsDrawnIntoEveryColourChannelByCopyOrSaturatin
   CallLog log;
   RecordingElement element(&log);
   element.result = grey.image;
-  LONG alignment = t.bytesPerPixel;
-  FramePipeline pipeline(&alignment);
-  pipeline.SetMixed(t.mixed);
+  FilterSettings settings;
+  settings.alignment = t.bytesPerPixel;
+  FramePipeline pipeline(settings);
+  settings.mixed = t.mixed;
   pipeline.AppendFilter(Address(&element));
 
   TestConnection connection(t.width, t.height, 8 * t.bytesPerPixel, t.block);
@@ -194,9 +195,10 @@ void ExpectDrawnAsConvertThenDraw(const SameBytesCase& t, bool mixed, int stackM
   CallLog log;
   RecordingElement element(&log);
   element.result = grey.image;
-  LONG alignment = t.bytesPerPixel;
-  FramePipeline pipeline(&alignment);
-  pipeline.SetMixed(mixed);
+  FilterSettings settings;
+  settings.alignment = t.bytesPerPixel;
+  settings.mixed = mixed;
+  FramePipeline pipeline(settings);
   pipeline.AppendFilter(Address(&element));
   TestConnection connection(t.width, t.biHeight, 8 * t.bytesPerPixel);
   SampleToPush push{&pipeline, &connection.type, &frame};
@@ -285,8 +287,8 @@ class PipelineFrame : public ::testing::Test {
   RecordingElement element{&log};
   GreyImage grey{21, 6};
   PaintingElement painter{7};
-  LONG alignment = 3;
-  FramePipeline pipeline{&alignment};
+  FilterSettings settings;
+  FramePipeline pipeline{settings};
   TestConnection connection{21, 6, 24};  // rows of 63 bytes padded to 64
   std::vector<BYTE> frame = PatternFrame(64, 6);
 };
@@ -294,7 +296,7 @@ class PipelineFrame : public ::testing::Test {
 TEST_F(PipelineFrame, ShowClearLeavesFrameAndDisplayImageAsTheyWere) {
   element.result = grey.image;
   pipeline.AppendFilter(Address(&element));
-  pipeline.SetShow(false);
+  settings.show = false;
   Push();
   const IplImage* display = pipeline.DisplayImage();
   // imageData is signed char: compare the bytes as bytes.
@@ -311,7 +313,7 @@ TEST_F(PipelineFrame, InPlaceWorkStaysInTheFrameWithShowSetOrClear) {
   pipeline.AppendFilter(Address(&painter));
   Push();
   for (bool show : {true, false}) {
-    pipeline.SetShow(show);
+    settings.show = show;
     std::vector<BYTE> expected = frame = PatternFrame(64, 6);
     for (int y = 0; y < 6; ++y) std::fill_n(expected.begin() + y * 64, 63, BYTE{7});
     Push();
@@ -344,8 +346,9 @@ TEST_P(PipelineWrapping, FrameImageWrapsTheBufferRowByRowAsStored) {
   CallLog log;
   RecordingElement element(&log);
   element.result = grey.image;
-  LONG alignment = 4;
-  FramePipeline pipeline(&alignment);
+  FilterSettings settings;
+  settings.alignment = 4;
+  FramePipeline pipeline(settings);
   pipeline.AppendFilter(Address(&element));
   TestConnection connection(8, biHeight, 32);
   std::vector<BYTE> frame(32 * 5);

@@ -33,8 +33,8 @@ class PipelineMends : public ::testing::Test {
   RecordingElement recorder{&log};
   GreyImage grey{16, 4};
   PaintingElement painter{7};
-  LONG alignment = 3;
-  FramePipeline pipeline{&alignment};
+  FilterSettings settings;
+  FramePipeline pipeline{settings};
   TestConnection connection{16, 4, 24};
   std::vector<BYTE> frame = PatternFrame(48, 4);
 };
@@ -112,7 +112,7 @@ class PipelineSetUpRefusal : public PipelineMends,
 // set-up waits for a frame that fits.
 TEST_P(PipelineSetUpRefusal, NoImagesForFramesThatCannotBeWrapped) {
   const SetUpRefusal& t = GetParam();
-  alignment = t.alignment;
+  settings.alignment = t.alignment;
   pipeline.AppendFilter(Address(&recorder));
   TestConnection other(t.width, t.height, t.bitsPerPixel);
   std::vector<BYTE> big(1 << 16);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PipelineMends, AlignmentChangedAfterSetUpKeepsTheImagesAndTheirWork) {
   pipeline.AppendFilter(Address(&recorder));
   SetUpPipeline();
-  alignment = 4;
+  settings.alignment = 4;
   Push(connection, frame);
   EXPECT_EQ(pipeline.FrameImage()->nChannels, 3);
   EXPECT_EQ(Processed(), 1u);
@@ -254,9 +254,9 @@ TEST_F(PipelineMends, ErrorOfAnElementEndsOnlyThatSamplesChainWork) {
 
 TEST(PipelineTeardown, ErrorOfAnElementDoesNotLeaveTheDestructor) {
   ThrowingElement thrower(false, false, /*inTeardown=*/true);
-  LONG alignment = 3;
+  FilterSettings settings;
   {
-    FramePipeline pipeline(&alignment);
+    FramePipeline pipeline(settings);
     pipeline.AppendFilter(Address(&thrower));
     TestConnection connection(16, 4, 24);
     std::vector<BYTE> frame(192);

@@ -21,8 +21,8 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
   GreyImage grey(kWidth, kHeight);
   std::array<WatchedElement, 8> elements;
   elements[0].result = grey.image;  // a grey result now and then, to draw
-  LONG alignment = 3;
-  FramePipeline pipeline(&alignment);
+  FilterSettings settings;
+  FramePipeline pipeline(settings);
   TestConnection connection(kWidth, kHeight, 24);
 
   // The chain is not empty when the stream starts, however late this thread
@@ -47,8 +47,8 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
       pipeline.ClearFilter();
       for (auto& element : elements) element.inChain = false;
     } else if (pick == 1) {
-      pipeline.SetShow(!pipeline.Show());
-      pipeline.SetMixed(!pipeline.Mixed());
+      settings.show = !settings.show.load();
+      settings.mixed = !settings.mixed.load();
     } else {
       WatchedElement& element = elements[pick % elements.size()];
       if (element.inChain) {

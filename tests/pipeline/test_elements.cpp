@@ -37,6 +37,27 @@ IplImage* ThrowingElement::Teardown(IplImage* image) {
   return image;
 }
 
+void RaiseFault(Fault fault) {
+  if (fault == Fault::AccessViolation) {
+    // Read through a volatile so that the compiler cannot see the address.
+    static int* volatile unmapped = reinterpret_cast<int*>(16);
+    *unmapped = 1;
+    return;
+  }
+  constexpr DWORD kMsvcCppException = 0xE06D7363;  // 'msc' | 0xE0000000
+  const ULONG_PTR arguments[3] = {0x19930520, 0, 0};  // magic, object, throw info
+  RaiseException(kMsvcCppException, EXCEPTION_NONCONTINUABLE, 3, arguments);
+}
+
+IplImage* FaultingElement::FailIf(bool fail, IplImage* image) {
+  ++calls;
+  if (fail) RaiseFault(fault_);
+  return image;
+}
+IplImage* FaultingElement::Setup(IplImage* image) { return FailIf(inSetup_, image); }
+IplImage* FaultingElement::Process(IplImage* image) { return FailIf(inProcess_, image); }
+IplImage* FaultingElement::Teardown(IplImage* image) { return FailIf(inTeardown_, image); }
+
 IplImage* NullResultElement::Process(IplImage*) { return nullptr; }
 
 IplImage* WatchedElement::Watch(IplImage* image) {

@@ -75,6 +75,35 @@ class ThrowingElement : public ImageFilter {
   bool inSetup_, inProcess_, inTeardown_;
 };
 
+// How a FaultingElement fails: the structured exceptions that a foreign
+// element can raise, which no `catch` of our compiler sees.
+enum class Fault {
+  AccessViolation,   // a write to an address that is not mapped
+  ForeignException,  // RaiseException with the code of a 32-bit MSVC `throw`
+};
+
+// Fails with `fault` in the operations named at construction; counts calls.
+class FaultingElement : public ImageFilter {
+ public:
+  FaultingElement(Fault fault, bool inSetup, bool inProcess, bool inTeardown)
+      : fault_(fault), inSetup_(inSetup), inProcess_(inProcess), inTeardown_(inTeardown) {}
+
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override;
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override;
+
+  std::atomic<int> calls{0};
+
+ private:
+  IplImage* FailIf(bool fail, IplImage* image);
+  Fault fault_;
+  bool inSetup_, inProcess_, inTeardown_;
+};
+
+// Raises `fault` on the calling thread.
+void RaiseFault(Fault fault);
+
 // Breaks the contract: Process returns no image.
 class NullResultElement : public ImageFilter {
  public:

@@ -126,7 +126,7 @@ TEST_P(ChainInPlace, FirstFrameCarriesTheSetupWorkAndLaterOnesTheProcessWork) {
   const FrameGeometry& g = GetParam().geometry;
   Build(MakeRgbType(g.bytesPerPixel, g.width, g.height), g.bytesPerPixel);
   Append(&painter_);
-  Pipeline().SetShow(GetParam().show);
+  Settings().show = GetParam().show;
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(3);
 
@@ -148,35 +148,12 @@ TEST_F(ChainInGraph, ErrorOfAnElementLeavesTheFrameAsItStandsAndTheStreamGoesOn)
   Append(&thrower_);
   Append(&a_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
-  source_->StartFrames(3, true);
-  EXPECT_EQ(S_OK, source_->WaitFrames());
-  long code = 0;
-  EXPECT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
-  EXPECT_EQ(EC_COMPLETE, code);
+  SendFramesToTheEnd(3);
 
   std::vector<ReceivedFrame> frames = Frames();
   ASSERT_EQ(3u, frames.size());
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBytes(frames[i].data, SourceFrame(i))) << "frame " << i;
   EXPECT_TRUE(log_.empty()) << "the error ends the sample's chain work";
-}
-
-// Read-only samples stay the upstream filter's as they are: the base path
-// delivers a copy, and the pipeline, which works before it, leaves them alone.
-TEST_F(ChainInGraph, ReadOnlySamplesAreNeitherChangedNorProcessed) {
-  TestSourceOptions readOnly;
-  readOnly.readOnlySamples = true;
-  Build(MakeRgbType(3, 64, 48), 3, {}, readOnly);
-  ASSERT_TRUE(made_.object->UsingDifferentAllocators());
-  Append(&painter_);
-  Append(&a_);
-  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
-  SendFrames(3);
-
-  EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "the upstream buffer was written";
-  std::vector<ReceivedFrame> frames = Frames();
-  ASSERT_EQ(3u, frames.size());
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBytes(frames[i].data, SourceFrame(i))) << "frame " << i;
-  EXPECT_TRUE(log_.empty());
 }
 
 }  // namespace

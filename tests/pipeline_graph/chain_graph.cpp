@@ -17,23 +17,33 @@ ChainInGraph::~ChainInGraph() {
 }
 
 void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions,
-                         TestSourceOptions sourceOptions) {
+                         TestSourceOptions sourceOptions, ConnectionOrder order) {
   ASSERT_EQ(S_OK, graph_.Created());
   ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
+  made_.object->Settings().alignment = alignment;
+  MakeSource(type, std::move(sourceOptions));
+  sink_ = TestSink::Make(std::move(sinkOptions));
+  ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
+  ASSERT_EQ(S_OK, graph_.Add(sink_.Get(), L"sink"));
+  if (order == ConnectionOrder::OutputFirst) {
+    // With nothing upstream yet the output pin has no types to offer.
+    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), sink_.Get(), &type));
+    ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
+  } else {
+    ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
+    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), sink_.Get()));
+  }
+}
+
+void ChainInGraph::MakeSource(const CMediaType& type, TestSourceOptions options) {
   type_ = type;
-  made_.object->Alignment = alignment;
   source_ = TestSource::Make(
       type,
       [this](int index, BYTE* data, long bytes) {
         PatternFrames()(index, data, bytes);
         lastFilled_ = data;
       },
-      sourceOptions);
-  sink_ = TestSink::Make(std::move(sinkOptions));
-  ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
-  ASSERT_EQ(S_OK, graph_.Add(sink_.Get(), L"sink"));
-  ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
-  ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), sink_.Get()));
+      std::move(options));
 }
 
 void ChainInGraph::Reconnect(const CMediaType& type, LONG alignment) {
@@ -50,6 +60,14 @@ void ChainInGraph::Reconnect(const CMediaType& type, LONG alignment) {
 void ChainInGraph::SendFrames(int count) {
   source_->StartFrames(count, false);
   ASSERT_EQ(S_OK, source_->WaitFrames());
+}
+
+void ChainInGraph::SendFramesToTheEnd(int count) {
+  source_->StartFrames(count, true);
+  ASSERT_EQ(S_OK, source_->WaitFrames());
+  long code = 0;
+  ASSERT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
+  EXPECT_EQ(EC_COMPLETE, code);
 }
 
 void ChainInGraph::DestroyFilter() {

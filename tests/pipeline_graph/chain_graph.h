@@ -16,6 +16,7 @@
 #include "frame_expectations.h"
 #include "frame_pipeline.h"
 #include "frame_sieve_chain_input_pin.h"
+#include "frame_sieve_chain_output_pin.h"
 #include "lingering_element.h"
 #include "staged_painter.h"
 #include "test_elements.h"
@@ -26,21 +27,30 @@
 
 extern const DWORD kPatienceMs;  // only bounds a hang; never an expectation
 
+// Which of the filter's two pins the graph connects first.
+enum class ConnectionOrder { InputFirst, OutputFirst };
+
 class ChainInGraph : public testing::Test {
  protected:
   ~ChainInGraph() override;
 
   // source -> FrameSieveChain -> sink for frames of `type`, with `alignment`.
   void Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions = {},
-             TestSourceOptions sourceOptions = {});
+             TestSourceOptions sourceOptions = {},
+             ConnectionOrder order = ConnectionOrder::InputFirst);
+  // The source of pattern frames of `type`, not yet in the graph.
+  void MakeSource(const CMediaType& type, TestSourceOptions options = {});
   // A later connection: new source and sink for `type`, the same filter.
   void Reconnect(const CMediaType& type, LONG alignment);
   // Sends `count` frames and waits until the source has delivered them all.
   void SendFrames(int count);
+  // The same, then end of stream, and waits until the graph reports it complete.
+  void SendFramesToTheEnd(int count);
   // Lets the graph and the creator go, which destroys the filter.
   void DestroyFilter();
 
-  FramePipeline& Pipeline() { return made_.object->Input()->Pipeline(); }
+  FramePipeline& Pipeline() { return made_.object->Pipeline(); }
+  FilterSettings& Settings() { return made_.object->Settings(); }
   void Append(const void* element) { Pipeline().AppendFilter(Address(element)); }
   IplImage* FrameImage() { return const_cast<IplImage*>(Pipeline().FrameImage()); }
   // The frames the sink received, in order of their time stamps.

@@ -26,8 +26,8 @@ TEST_P(ChainDrawing, GreyResultReachesEveryFrameAfterTheFirst) {
   IplImage* grey = MakeGrey(g.width, g.height);
   a_.result = grey;
   Append(&a_);
-  Pipeline().SetShow(t.show);
-  Pipeline().SetMixed(t.mixed);
+  Settings().show = t.show;
+  Settings().mixed = t.mixed;
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(3);
 
@@ -64,10 +64,10 @@ TEST_F(ChainInGraph, ShowAndMixedTakeEffectWithTheNextFrame) {
   Append(&a_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(2);  // set-up, then drawn by copy
-  Pipeline().SetShow(false);
+  Settings().show = false;
   SendFrames(1);
-  Pipeline().SetShow(true);
-  Pipeline().SetMixed(true);
+  Settings().show = true;
+  Settings().mixed = true;
   SendFrames(1);
 
   std::vector<ReceivedFrame> frames = Frames();

@@ -16,9 +16,11 @@ struct FrameGeometry {
   int width;
   int height;
   int bytesPerPixel;
+  int rowStride = 0;  // bytes per stored row where rows are wider than the picture
 
-  // Bytes per stored row: the picture's bytes padded up to a multiple of 4.
-  int RowBytes() const { return (width * bytesPerPixel + 3) / 4 * 4; }
+  // Bytes per stored row: the stride given, or the picture's bytes padded up
+  // to a multiple of 4.
+  int RowBytes() const { return rowStride != 0 ? rowStride : (width * bytesPerPixel + 3) / 4 * 4; }
 };
 
 // `frame` with each picture byte replaced by `byte(x, y, channel, old)`;

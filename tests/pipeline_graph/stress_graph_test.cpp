@@ -36,8 +36,8 @@ TEST_F(ChainInGraph, ChainEditsWhileThousandsOfFramesStreamNeverReachARemovedEle
       Pipeline().ClearFilter();
       for (LingeringElement& element : lingering_) element.inChain = false;
     } else if (pick == 1) {
-      Pipeline().SetShow(!Pipeline().Show());
-      Pipeline().SetMixed(!Pipeline().Mixed());
+      Settings().show = !Settings().show.load();
+      Settings().mixed = !Settings().mixed.load();
     } else {
       LingeringElement& element = lingering_[pick % lingering_.size()];
       if (element.inChain) {

@@ -5,18 +5,19 @@
 
 #include <optional>
 
-// The picture geometry that a video connection announces in its bitmap header.
+// The picture geometry that a video type announces in its format block.
 struct FrameFormat {
-  int width;         // biWidth
-  int height;        // |biHeight|: rows, whichever way they are stored
+  int width;         // picture columns: rcTarget's width, or biWidth where rcTarget is empty
+  int height;        // picture rows: |biHeight|, stored either way up
   int bitsPerPixel;  // biBitCount
+  int rowBytes;      // bytes per stored row: biWidth pixels padded up to a multiple of 4
+  bool topDown;      // a negative biHeight: row 0 of the buffer is the picture's top row
 };
 
-// The bitmap header of a FORMAT_VideoInfo or FORMAT_VideoInfo2 format block
-// long enough to hold it; null for any other.
-const BITMAPINFOHEADER* FindBitmapHeader(const AM_MEDIA_TYPE& type);
-
-// Reads the bitmap header of a FORMAT_VideoInfo or FORMAT_VideoInfo2 format
-// block. Nothing for any other format type, a block too short for its header,
-// or a picture without rows or columns.
+// Reads the bitmap header and target rectangle of a FORMAT_VideoInfo or
+// FORMAT_VideoInfo2 format block. A renderer that wants wider rows gives
+// biWidth as its row pitch in pixels and the picture as rcTarget. Nothing for
+// any other format type, a block too short for its header, a picture without
+// rows or columns, or a target rectangle other than the first columns of
+// every row.
 std::optional<FrameFormat> ReadFrameFormat(const AM_MEDIA_TYPE& type);

@@ -7,10 +7,14 @@ namespace {
 
 constexpr int kMaxChannels = 4;
 
-// Bytes per row as the image library pads them, which is also the stride of
-// an uncompressed bitmap: a multiple of 4.
-std::int64_t PaddedRowBytes(const FrameFormat& format, long channels) {
-  return (std::int64_t{format.width} * channels + 3) / 4 * 4;
+// Bytes that frames of `format` take in a buffer: every stored row.
+std::int64_t FrameBytes(const FrameFormat& format) {
+  return std::int64_t{format.rowBytes} * format.height;
+}
+
+// Whether rows of `format` hold the picture's pixels of `channels` bytes each.
+bool RowsHoldPicture(const FrameFormat& format, long channels) {
+  return std::int64_t{format.width} * channels <= format.rowBytes;
 }
 
 }  // namespace
@@ -19,7 +23,8 @@ bool MakeFrameImages(const FrameFormat& format, long channels, long bufferBytes,
                      FrameImages* images) {
   if (channels < 1 || channels > kMaxChannels || format.bitsPerPixel != 8 * channels)
     return false;
-  const std::int64_t frameBytes = PaddedRowBytes(format, channels) * format.height;
+  if (!RowsHoldPicture(format, channels)) return false;
+  const std::int64_t frameBytes = FrameBytes(format);
   if (frameBytes > INT_MAX || frameBytes > bufferBytes) return false;
 
   const CvSize size = cvSize(format.width, format.height);
@@ -38,7 +43,8 @@ bool MakeFrameImages(const FrameFormat& format, long channels, long bufferBytes,
 
 bool FrameImageFits(const IplImage& frame, const FrameFormat& format, long bufferBytes) {
   return frame.width == format.width && frame.height == format.height &&
-         8 * frame.nChannels == format.bitsPerPixel && frame.imageSize <= bufferBytes;
+         8 * frame.nChannels == format.bitsPerPixel && RowsHoldPicture(format, frame.nChannels) &&
+         FrameBytes(format) <= bufferBytes;
 }
 
 void ReleaseFrameImages(FrameImages* images) {

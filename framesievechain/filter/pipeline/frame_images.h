@@ -15,12 +15,12 @@ struct FrameImages {
 // Makes both images for frames of `format` wrapped with `channels` channels.
 // Makes nothing and returns false when such images would not fit the
 // frames: a channel count that is not the format's bytes per pixel, or a
-// buffer of `bufferBytes` shorter than one frame.
+// buffer of `bufferBytes` shorter than the format's rows.
 bool MakeFrameImages(const FrameFormat& format, long channels, long bufferBytes,
                      FrameImages* images);
 
 // Whether a sample of `format` with `bufferBytes` bytes can be wrapped by the
-// frame image made earlier.
+// frame image made earlier, with the format's row step.
 bool FrameImageFits(const IplImage& frame, const FrameFormat& format, long bufferBytes);
 
 // Releases the frame image's header (its pixels belong to a sample) and the

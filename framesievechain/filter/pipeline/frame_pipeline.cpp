@@ -2,40 +2,54 @@
 
 #include "result_drawing.h"
 
-FramePipeline::FramePipeline(const volatile LONG* alignment) : alignment_(alignment) {}
+FramePipeline::SampleScope::SampleScope(FramePipeline& pipeline) : pipeline_(pipeline) {
+  pipeline_.chainLock_.Lock();
+}
+
+void FramePipeline::SampleScope::Process(const AM_MEDIA_TYPE& type, BYTE* buffer,
+                                         long bufferBytes) noexcept {
+  if (!held_ || pipeline_.chain_.Empty()) return;
+  try {
+    pipeline_.RunChain(type, buffer, bufferBytes);
+  } catch (...) {
+    // An error of the image library: the sample goes on as it stands.
+  }
+}
+
+void FramePipeline::SampleScope::Finish() {
+  if (!held_) return;
+  held_ = false;
+  pipeline_.chainLock_.Unlock();
+}
+
+FramePipeline::FramePipeline(const FilterSettings& settings) : settings_(settings) {}
 
 FramePipeline::~FramePipeline() { TearDown(); }
 
 void FramePipeline::AppendFilter(LONG_PTR address) {
-  ChainLockHold hold(chainLock_);
+  CAutoLock hold(&chainLock_);
   chain_.Append(address);
 }
 
 void FramePipeline::RemoveFilter(LONG_PTR address) {
-  ChainLockHold hold(chainLock_);
+  CAutoLock hold(&chainLock_);
   chain_.Remove(address);
 }
 
 void FramePipeline::ClearFilter() {
-  ChainLockHold hold(chainLock_);
+  CAutoLock hold(&chainLock_);
   chain_.Clear();
 }
 
-void FramePipeline::ProcessSample(const AM_MEDIA_TYPE& connectionType, BYTE* buffer,
+void FramePipeline::ProcessSample(const AM_MEDIA_TYPE& type, BYTE* buffer,
                                   long bufferBytes) noexcept {
-  ChainLockHold hold(chainLock_);
-  if (chain_.Empty()) return;
-  try {
-    RunChain(connectionType, buffer, bufferBytes);
-  } catch (...) {
-    // The sample goes on as it stands; the stream is not stopped for it.
-  }
+  SampleScope scope(*this);
+  scope.Process(type, buffer, bufferBytes);
 }
 
-void FramePipeline::RunChain(const AM_MEDIA_TYPE& connectionType, BYTE* buffer,
-                             long bufferBytes) {
+void FramePipeline::RunChain(const AM_MEDIA_TYPE& type, BYTE* buffer, long bufferBytes) {
   if (buffer == nullptr) return;
-  const std::optional<FrameFormat> format = ReadFrameFormat(connectionType);
+  const std::optional<FrameFormat> format = ReadFrameFormat(type);
   if (!format) return;
   if (images_.frame == nullptr) {
     SetUp(*format, buffer, bufferBytes);
@@ -43,30 +57,29 @@ void FramePipeline::RunChain(const AM_MEDIA_TYPE& connectionType, BYTE* buffer,
   }
   if (!FrameImageFits(*images_.frame, *format, bufferBytes)) return;
 
+  rowStep_ = format->rowBytes;
   cvSetData(images_.frame, buffer, rowStep_);
   const IplImage* result = chain_.Run(ImageFilterEntry::Process, images_.frame);
-  if (Show()) DrawChainResult(result, images_.frame, images_.display, Mixed());
+  if (result == nullptr) return;  // an element failed: nothing more for this sample
+  if (settings_.show.load(std::memory_order_relaxed))
+    DrawChainResult(result, images_.frame, images_.display,
+                    settings_.mixed.load(std::memory_order_relaxed));
 }
 
 // The first sample that the images fit reaches the elements only through
 // Setup. Until one fits, nothing is made and samples pass on unprocessed.
 void FramePipeline::SetUp(const FrameFormat& format, BYTE* buffer, long bufferBytes) {
-  if (!MakeFrameImages(format, *alignment_, bufferBytes, &images_)) return;
-  rowStep_ = images_.frame->widthStep;
+  const LONG channels = settings_.alignment.load(std::memory_order_relaxed);
+  if (!MakeFrameImages(format, channels, bufferBytes, &images_)) return;
+  rowStep_ = format.rowBytes;
   cvSetData(images_.frame, buffer, rowStep_);
   chain_.Run(ImageFilterEntry::Setup, images_.frame);
 }
 
-// Runs on the thread that destroys the pin, when no sample can arrive. The
-// frame image still points at the last sample's buffer, which the elements
-// may no longer read.
+// Runs on the thread that destroys the filter, when no sample can arrive.
+// The frame image still points at the last sample's buffer, which the
+// elements may no longer read.
 void FramePipeline::TearDown() noexcept {
-  if (images_.frame != nullptr) {
-    try {
-      chain_.Run(ImageFilterEntry::Teardown, images_.frame);
-    } catch (...) {
-      // The images are released all the same.
-    }
-  }
+  if (images_.frame != nullptr) chain_.Run(ImageFilterEntry::Teardown, images_.frame);
   ReleaseFrameImages(&images_);
 }

@@ -11,8 +11,10 @@ void ImageChain::Remove(LONG_PTR address) {
   if (first != entries_.end()) entries_.erase(first);
 }
 
-IplImage* ImageChain::Run(ImageFilterEntry entry, IplImage* image) const {
-  for (LONG_PTR address : entries_)
-    image = CallImageFilter(reinterpret_cast<const void*>(address), entry, image);
+IplImage* ImageChain::Run(ImageFilterEntry entry, IplImage* image) const noexcept {
+  for (LONG_PTR address : entries_) {
+    if (!CallImageFilterGuarded(reinterpret_cast<const void*>(address), entry, image, &image))
+      return nullptr;
+  }
   return image;
 }

@@ -20,8 +20,10 @@ class ImageChain {
   bool Empty() const { return entries_.empty(); }
 
   // Threads `image` through one operation of every element in order: each
-  // element gets what the previous one returned. Returns the last result.
-  IplImage* Run(ImageFilterEntry entry, IplImage* image) const;
+  // element gets what the previous one returned. Returns the last result, or
+  // null once an element raised an exception of any kind: the elements after
+  // it are not called.
+  IplImage* Run(ImageFilterEntry entry, IplImage* image) const noexcept;
 
  private:
   std::vector<LONG_PTR> entries_;

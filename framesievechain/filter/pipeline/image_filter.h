@@ -15,11 +15,18 @@
 // Elements written in this project derive from ImageFilter. The destructor is
 // protected and not virtual on purpose: g++ gives a virtual destructor two
 // table entries, which would move Setup, Process and Teardown.
+//
+// Threads: Setup and Process are called on the streaming thread of the
+// filter upstream, under the chain lock; Teardown on the releasing thread
+// (the one that lets the filter's last reference go), without the lock.
 class ImageFilter {
  public:
   virtual void Reserved() = 0;
+  // Streaming thread, chain lock held: once, at the first frame that meets the chain.
   virtual IplImage* Setup(IplImage* image) = 0;
+  // Streaming thread, chain lock held: every later frame.
   virtual IplImage* Process(IplImage* image) = 0;
+  // Releasing thread, no lock: once, if Setup ran; the pixels may be gone.
   virtual IplImage* Teardown(IplImage* image) = 0;
 
  protected:
@@ -38,3 +45,9 @@ enum class ImageFilterEntry : int { Setup = 1, Process = 2, Teardown = 3 };
 // position keeps us independent of how our own compiler would lay out a
 // class that declares those operations.
 IplImage* CallImageFilter(const void* element, ImageFilterEntry entry, IplImage* image);
+
+// CallImageFilter under a fault guard: false, with `*result` untouched, when
+// the operation raised an exception of any kind instead of returning (a C++
+// exception of our compiler or of another one, an access violation).
+bool CallImageFilterGuarded(const void* element, ImageFilterEntry entry, IplImage* image,
+                            IplImage** result) noexcept;

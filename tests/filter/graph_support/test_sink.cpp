@@ -57,7 +57,7 @@ STDMETHODIMP TestSinkPin::Receive(IMediaSample* sample) {
   if (SUCCEEDED(sample->GetPointer(&data))) frame.data.assign(data, data + sample->GetActualDataLength());
   sample->GetTime(&frame.start, &frame.stop);
   frame.sample = sample;
-  sink_->Record(std::move(frame));
+  sink_->Record(std::move(frame), PeekAllocator());
   return S_OK;
 }
 
@@ -99,8 +99,9 @@ HRESULT STDMETHODCALLTYPE TestSink::NonDelegatingQueryInterface(REFIID riid, voi
 
 CBasePin* TestSink::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
 
-void TestSink::Record(ReceivedFrame frame) {
+void TestSink::Record(ReceivedFrame frame, IMemAllocator* notified) {
   std::lock_guard<std::mutex> hold(recordMutex_);
+  if (framesEver_ == 0) allocatorAtFirstFrame_ = notified;
   frames_.push_back(std::move(frame));
   ++framesEver_;
   arrived_.notify_all();
@@ -114,6 +115,11 @@ void TestSink::Count(int* counter) {
 std::vector<ReceivedFrame> TestSink::Frames() {
   std::lock_guard<std::mutex> hold(recordMutex_);
   return frames_;
+}
+
+IMemAllocator* TestSink::AllocatorAtFirstFrame() {
+  std::lock_guard<std::mutex> hold(recordMutex_);
+  return allocatorAtFirstFrame_;
 }
 
 void TestSink::ClearFrames() {

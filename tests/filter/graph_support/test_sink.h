@@ -74,6 +74,8 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   IPin* InputPin() { return &pin_; }
   // The allocator that the upstream pin chose, not referenced.
   IMemAllocator* Allocator() const { return pin_.PeekAllocator(); }
+  // The allocator the pin had been told of when the first frame arrived.
+  IMemAllocator* AllocatorAtFirstFrame();
   bool ReadOnlySamples() const { return pin_.IsReadOnly(); }
 
   std::vector<ReceivedFrame> Frames();
@@ -96,7 +98,7 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
 
  private:
   explicit TestSink(TestSinkOptions options);
-  void Record(ReceivedFrame frame);
+  void Record(ReceivedFrame frame, IMemAllocator* notified);
   void Count(int* counter);
   void HoldWhileAsked();
 
@@ -109,6 +111,7 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   std::condition_variable arrived_;
   std::vector<ReceivedFrame> frames_;
   size_t framesEver_ = 0;
+  IMemAllocator* allocatorAtFirstFrame_ = nullptr;  // not referenced
   int endOfStreams_ = 0;
   int beginFlushes_ = 0;
   int endFlushes_ = 0;

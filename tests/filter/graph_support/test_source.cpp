@@ -17,7 +17,8 @@ HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** alloca
   BOOL readOnly = source_->Options().readOnlySamples ? TRUE : FALSE;
   ALLOCATOR_PROPERTIES request{};
   pin->GetAllocatorRequirements(&request);
-  for (int attempt = source_->Options().ownAllocatorOnly ? 1 : 0; attempt < 2; ++attempt) {
+  const int attempts = source_->Options().offeredAllocatorOnly ? 1 : 2;
+  for (int attempt = source_->Options().ownAllocatorOnly ? 1 : 0; attempt < attempts; ++attempt) {
     if (*allocator) (*allocator)->Release();
     *allocator = nullptr;
     HRESULT hr = attempt == 0 ? pin->GetAllocator(allocator) : InitAllocator(allocator);
@@ -89,6 +90,7 @@ HRESULT TestSource::Stream(int count, bool endOfStream) {
     REFERENCE_TIME stop = start + kFrameTime;
     sample->SetTime(&start, &stop);
     sample->SetSyncPoint(TRUE);
+    if (options_.beforeDelivery) options_.beforeDelivery(index, sample);
     {
       CAutoLock record(&recordLock_);
       delivered_.push_back(sample);

@@ -21,6 +21,10 @@ struct TestSourceOptions {
   bool readOnlySamples = false;   // tells the downstream pin its samples are read-only
   bool ownAllocatorOnly = false;  // never asks the downstream pin for its allocator
   long bufferCount = 2;
+  bool offeredAllocatorOnly = false;  // takes the downstream pin's allocator or none
+  // Called with each sample after it is filled, before delivery; for instance
+  // to attach a media type to it.
+  std::function<void(int index, IMediaSample* sample)> beforeDelivery;
 };
 
 class TestSource;

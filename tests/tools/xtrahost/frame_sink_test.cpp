@@ -71,7 +71,7 @@ class FrameSinkInGraph : public ::testing::Test {
 
 TEST_F(FrameSinkInGraph, FollowsTheTypeThatASampleCarriesFromThatSampleOn) {
   CMediaType topDown = type_;
-  const_cast<BITMAPINFOHEADER*>(FindBitmapHeader(topDown))->biHeight = -kHeight;
+  reinterpret_cast<VIDEOINFOHEADER*>(topDown.Format())->bmiHeader.biHeight = -kHeight;
 
   ASSERT_EQ(Deliver(nullptr), S_OK);
   ASSERT_EQ(Deliver(&topDown), S_OK);

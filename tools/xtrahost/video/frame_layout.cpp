@@ -70,7 +70,10 @@ std::optional<FrameLayout> FrameLayout::Of(const AM_MEDIA_TYPE& type) {
   if (!format || format->bitsPerPixel != layout.bytesPerPixel * 8) return std::nullopt;
   layout.width = format->width;
   layout.height = format->height;
-  layout.topDown = FindBitmapHeader(type)->biHeight < 0;
+  layout.topDown = format->topDown;
+  // Rows wider than the picture (a renderer's own pitch) are not a layout
+  // that this program's files and sources use.
+  if (format->rowBytes != layout.Stride()) return std::nullopt;
   if (layout.width > kLargestSide || layout.height > kLargestSide) return std::nullopt;
   return layout;
 }
