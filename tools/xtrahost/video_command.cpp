@@ -9,11 +9,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "chain_script.h"
 #include "chain_timer.h"
 #include "commands.h"
+#include "deadline.h"
 #include "file_input.h"
 #include "frame_sink.h"
 #include "frame_source.h"
@@ -34,6 +36,10 @@ namespace xtrahost {
 namespace {
 
 constexpr long kProgressIntervalMs = 100;
+// How long the system's parts may take to build the graph, and to deliver
+// the next frame, before the run is given up (see Deadline).
+constexpr DWORD kGraphBuildingLimitMs = 30000;
+constexpr DWORD kFrameLimitMs = 30000;
 
 void PrintVideoUsage(FILE* to) {
   fprintf(to, "usage: xtrahost [--xtras DIR] video [OPTIONS]\n\noptions:\n%s", kVideoOptionsHelp);
@@ -71,7 +77,16 @@ struct Outcome {
 // Runs the graph to the end of the stream, with the progress bar.
 Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
   Outcome outcome;
+  Deadline stalled(
+      kFrameLimitMs,
+      [&sink] {
+        sink.DiscardOutput();
+        fprintf(stderr, "\nxtrahost: no frame arrived for %lu s: the system's parts stalled\n",
+                kFrameLimitMs / 1000);
+      },
+      kSomethingFailed);
   ProgressBar progress(feed.expectedFrames);
+  int framesSeen = 0;
   LARGE_INTEGER frequency, started, ended;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&started);
@@ -80,7 +95,10 @@ Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
   while (SUCCEEDED(hr)) {
     long event = 0;
     hr = graph.WaitForCompletion(kProgressIntervalMs, &event);
-    progress.Show(sink.FramesReceived());
+    const int frames = sink.FramesReceived();
+    if (frames != framesSeen) stalled.Renew();
+    framesSeen = frames;
+    progress.Show(frames);
     if (hr == S_OK || !feed.Failure().empty() || !sink.Failure().empty()) break;
     if (hr == E_ABORT) hr = S_OK;  // not yet complete
     else if (FAILED(hr)) outcome.failure = "waiting for the graph failed (" + Hex(hr) + ")";
@@ -164,6 +182,16 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   script.Append(timer.StopElement());
   ComPtr<IBaseFilter> filter = script.HandOutFilter();
 
+  // A damaged file can stall the system's parser inside Connect for good.
+  std::optional<Deadline> building;
+  building.emplace(
+      kGraphBuildingLimitMs,
+      [&sink] {
+        sink->DiscardOutput();
+        fprintf(stderr, "xtrahost: the system's parts did not build the graph in %lu s; "
+                "the input may be damaged\n", kGraphBuildingLimitMs / 1000);
+      },
+      kSomethingFailed);
   Check(graph.Create(), "cannot make a filter graph");
   Check(graph.Add(filter.Get(), L"FrameSieveChain"), "the graph does not take FrameSieveChain");
   Check(graph.Add(sink.Get(), L"xtrahost sink"), "the graph does not take the sink");
@@ -189,6 +217,7 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   // object go while the movie plays (a --script's variables may still hold it).
   filter.Reset();
   script.Release();
+  building.reset();
 
   Outcome outcome = Play(graph, feed, *sink.Get());
   graph.Release();

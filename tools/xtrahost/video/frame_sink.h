@@ -62,6 +62,11 @@ class FrameSink final : public CBaseFilter, public IAMFilterMiscFlags {
   // Completes the output once the graph has stopped; a failure to do so is
   // the run's failure.
   void FinishOutput();
+  // Drops the output unfinished (an AVI file is removed again), for a run
+  // that the system's parts keep from ending: called from a Deadline's
+  // thread while no frame arrives, so without the sink's lock, which a
+  // stalled graph may hold.
+  void DiscardOutput() { writer_.reset(); }
   // Where the frames went; empty when they were only counted.
   std::string Destination() const { return writer_ ? writer_->Destination() : ""; }
 
