@@ -5,6 +5,7 @@
 
 #include "frame_patterns.h"
 #include "moa_ids.h"
+#include "test_ends.h"
 #include "video_types.h"
 
 using namespace testhost;
@@ -33,13 +34,7 @@ void ChainWithFsc::Build(int bytesPerPixel) {
   IBaseFilter* filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
 
   type = MakeRgbType(bytesPerPixel, kWidth, kHeight);
-  source = TestSource::Make(type, PatternFrames(kSeed));
-  sink = TestSink::Make();
-  ASSERT_EQ(graph.Add(source.Get(), L"source"), S_OK);
-  ASSERT_EQ(graph.Add(filter, L"FrameSieveChain"), S_OK);
-  ASSERT_EQ(graph.Add(sink.Get(), L"sink"), S_OK);
-  ASSERT_EQ(graph.Connect(source.Get(), filter), S_OK);
-  ASSERT_EQ(graph.Connect(filter, sink.Get()), S_OK);
+  ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(kSeed), source, sink);
 }
 
 ScriptObject& ChainWithFsc::AppendElement(const char* kind) {

@@ -7,9 +7,7 @@
 #include "frame_patterns.h"
 #include "imagefilters.h"
 #include "stand_in.h"
-#include "test_graph.h"
-#include "test_sink.h"
-#include "test_source.h"
+#include "test_ends.h"
 #include "video_types.h"
 
 using Microsoft::WRL::ComPtr;
@@ -62,13 +60,7 @@ class FscInGraph : public ::testing::TestWithParam<int> {
     filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
 
     type = MakeRgbType(BytesPerPixel(), 64, 48);
-    source = TestSource::Make(type, PatternFrames(7));
-    sink = TestSink::Make();
-    ASSERT_EQ(graph.Add(source.Get(), L"source"), S_OK);
-    ASSERT_EQ(graph.Add(filter, L"FrameSieveChain"), S_OK);
-    ASSERT_EQ(graph.Add(sink.Get(), L"sink"), S_OK);
-    ASSERT_EQ(graph.Connect(source.Get(), filter), S_OK);
-    ASSERT_EQ(graph.Connect(filter, sink.Get()), S_OK);
+    ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(7), source, sink);
   }
   void TearDown() override {
     handed.reset();
