@@ -29,6 +29,7 @@
 #include "video_types.h"
 
 using Microsoft::WRL::ComPtr;
+using namespace fsc_filter;
 
 namespace bench {
 

@@ -23,6 +23,7 @@
 #include "video_types.h"
 
 using Microsoft::WRL::ComPtr;
+using namespace fsc_filter;
 
 namespace bench {
 

@@ -4,6 +4,8 @@
 #include "frame_sieve_chain_output_pin.h"
 #include "pixel_format_check.h"
 
+namespace fsc_filter {
+
 FrameSieveChain::FrameSieveChain(HRESULT* phr)
     : CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true) {
   HRESULT pinResult = S_OK;
@@ -31,3 +33,5 @@ FrameSieveChainInputPin* FrameSieveChain::Input() const {
 FrameSieveChainOutputPin* FrameSieveChain::Output() const {
   return static_cast<FrameSieveChainOutputPin*>(m_pOutput);
 }
+
+}  // namespace fsc_filter

@@ -18,6 +18,8 @@
 #include "module_lifetime.h"
 #include "trans_in_place_filter.h"
 
+namespace fsc_filter {
+
 class FrameSieveChainInputPin;
 class FrameSieveChainOutputPin;
 
@@ -57,3 +59,5 @@ class FrameSieveChain : private ModuleLifetime, public CTransInPlaceFilter {
   FilterSettings settings_;
   FramePipeline pipeline_{settings_};
 };
+
+}  // namespace fsc_filter

@@ -5,6 +5,8 @@
 #include "frame_sieve_chain.h"
 #include "frame_sieve_chain_output_pin.h"
 
+namespace fsc_filter {
+
 FrameSieveChainInputPin::FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr)
     : CTransInPlaceInputPin(nullptr, filter, phr, L"Input"), filter_(filter) {}
 
@@ -50,3 +52,5 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   work->Release();
   return hr;
 }
+
+}  // namespace fsc_filter

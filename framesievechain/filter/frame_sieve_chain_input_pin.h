@@ -7,6 +7,8 @@
 
 #include "trans_in_place_input_pin.h"
 
+namespace fsc_filter {
+
 class FrameSieveChain;
 
 class FrameSieveChainInputPin : public CTransInPlaceInputPin {
@@ -21,3 +23,5 @@ class FrameSieveChainInputPin : public CTransInPlaceInputPin {
  private:
   FrameSieveChain* const filter_;
 };
+
+}  // namespace fsc_filter

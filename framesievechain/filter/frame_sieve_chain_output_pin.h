@@ -5,6 +5,8 @@
 
 #include "trans_in_place_output_pin.h"
 
+namespace fsc_filter {
+
 class FrameSieveChain;
 
 class FrameSieveChainOutputPin : public CTransInPlaceOutputPin {
@@ -12,3 +14,5 @@ class FrameSieveChainOutputPin : public CTransInPlaceOutputPin {
   // Script thread, from the filter's constructor.
   FrameSieveChainOutputPin(FrameSieveChain* filter, HRESULT* phr);
 };
+
+}  // namespace fsc_filter

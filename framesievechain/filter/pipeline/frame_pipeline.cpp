@@ -2,6 +2,8 @@
 
 #include "result_drawing.h"
 
+namespace fsc_filter {
+
 FramePipeline::SampleScope::SampleScope(FramePipeline& pipeline) : pipeline_(pipeline) {
   pipeline_.chainLock_.Lock();
 }
@@ -83,3 +85,5 @@ void FramePipeline::TearDown() noexcept {
   if (images_.frame != nullptr) chain_.Run(ImageFilterEntry::Teardown, images_.frame);
   ReleaseFrameImages(&images_);
 }
+
+}  // namespace fsc_filter

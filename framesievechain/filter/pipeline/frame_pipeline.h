@@ -8,6 +8,8 @@
 #include "image_chain.h"
 #include "lock.h"
 
+namespace fsc_filter {
+
 // The per-sample work of the filter: each video sample is wrapped in place
 // as the frame image, threaded through the chain of image filters and, with
 // Show set, the chain's grey result is drawn back into it by copy or, with
@@ -83,3 +85,5 @@ class FramePipeline {
   FrameImages images_;
   int rowStep_ = 0;
 };
+
+}  // namespace fsc_filter

@@ -8,15 +8,19 @@
 
 #include "frame_sieve_chain.h"
 
+namespace fsc_filter_test {
+
 struct MadeFilter {
-  FrameSieveChain* object = nullptr;  // not referenced: lives while `filter` holds it
+  fsc_filter::FrameSieveChain* object = nullptr;  // not referenced: lives while `filter` holds it
   Microsoft::WRL::ComPtr<IBaseFilter> filter;
 };
 
 inline MadeFilter MakeFrameSieveChain() {
   HRESULT ignored = S_OK;
   MadeFilter made;
-  made.object = new FrameSieveChain(&ignored);
+  made.object = new fsc_filter::FrameSieveChain(&ignored);
   made.filter = static_cast<IBaseFilter*>(made.object);  // the first reference
   return made;
 }
+
+}  // namespace fsc_filter_test

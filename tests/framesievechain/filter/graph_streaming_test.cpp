@@ -21,6 +21,8 @@
 #include "video_types.h"
 
 using Microsoft::WRL::ComPtr;
+using namespace fsc_filter;
+using namespace fsc_filter_test;
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include "fault_guard.h"
 #include "test_elements.h"
 
+using namespace fsc_filter;
+using namespace fsc_filter_test;
+
 namespace {
 
 void* ExceptionFrames() { return reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList; }

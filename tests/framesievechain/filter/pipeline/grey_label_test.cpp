@@ -8,6 +8,8 @@
 
 #include "result_drawing.h"
 
+using namespace fsc_filter;
+
 namespace {
 
 struct LabelCase {

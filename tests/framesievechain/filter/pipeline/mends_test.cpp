@@ -13,6 +13,9 @@
 #include "test_elements.h"
 #include "test_frames.h"
 
+using namespace fsc_filter;
+using namespace fsc_filter_test;
+
 namespace {
 
 // Every test here sets up on 16 × 4 RGB24 frames (48-byte rows).

@@ -3,17 +3,21 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace fsc_filter_test {
+
 void RecordingElement::Reserved() { ++reservedCalls; }
 
-IplImage* RecordingElement::Setup(IplImage* image) { return Record(ImageFilterEntry::Setup, image); }
+IplImage* RecordingElement::Setup(IplImage* image) {
+  return Record(fsc_filter::ImageFilterEntry::Setup, image);
+}
 IplImage* RecordingElement::Process(IplImage* image) {
-  return Record(ImageFilterEntry::Process, image);
+  return Record(fsc_filter::ImageFilterEntry::Process, image);
 }
 IplImage* RecordingElement::Teardown(IplImage* image) {
-  return Record(ImageFilterEntry::Teardown, image);
+  return Record(fsc_filter::ImageFilterEntry::Teardown, image);
 }
 
-IplImage* RecordingElement::Record(ImageFilterEntry entry, IplImage* image) {
+IplImage* RecordingElement::Record(fsc_filter::ImageFilterEntry entry, IplImage* image) {
   log_->push_back({this, entry, image});
   return result != nullptr ? result : image;
 }
@@ -68,23 +72,23 @@ IplImage* WatchedElement::Watch(IplImage* image) {
 
 namespace {
 
-IplImage* __thiscall HandBuiltRecord(HandBuiltElement* self, ImageFilterEntry entry,
+IplImage* __thiscall HandBuiltRecord(HandBuiltElement* self, fsc_filter::ImageFilterEntry entry,
                                      IplImage* image) {
   self->log->push_back({self, entry, image});
   return image;
 }
 
 void __thiscall HandBuiltReserved(HandBuiltElement* self) {
-  self->log->push_back({self, ImageFilterEntry{0}, nullptr});
+  self->log->push_back({self, fsc_filter::ImageFilterEntry{0}, nullptr});
 }
 IplImage* __thiscall HandBuiltSetup(HandBuiltElement* self, IplImage* image) {
-  return HandBuiltRecord(self, ImageFilterEntry::Setup, image);
+  return HandBuiltRecord(self, fsc_filter::ImageFilterEntry::Setup, image);
 }
 IplImage* __thiscall HandBuiltProcess(HandBuiltElement* self, IplImage* image) {
-  return HandBuiltRecord(self, ImageFilterEntry::Process, image);
+  return HandBuiltRecord(self, fsc_filter::ImageFilterEntry::Process, image);
 }
 IplImage* __thiscall HandBuiltTeardown(HandBuiltElement* self, IplImage* image) {
-  return HandBuiltRecord(self, ImageFilterEntry::Teardown, image);
+  return HandBuiltRecord(self, fsc_filter::ImageFilterEntry::Teardown, image);
 }
 
 const void* const kHandBuiltTable[] = {
@@ -97,3 +101,5 @@ const void* const kHandBuiltTable[] = {
 }  // namespace
 
 HandBuiltElement MakeHandBuiltElement(CallLog* log) { return {kHandBuiltTable, log}; }
+
+}  // namespace fsc_filter_test

@@ -11,13 +11,15 @@
 
 #include "image_filter.h"
 
+namespace fsc_filter_test {
+
 // An element's address as the script hands it to the chain.
 inline LONG_PTR Address(const void* element) { return reinterpret_cast<LONG_PTR>(element); }
 
 // One call that an element received.
 struct ElementCall {
   const void* element;  // `this` as the element saw it
-  ImageFilterEntry entry;
+  fsc_filter::ImageFilterEntry entry;
   const IplImage* image;
 
   bool operator==(const ElementCall& other) const {
@@ -28,7 +30,7 @@ using CallLog = std::vector<ElementCall>;
 
 // Records every call into a log shared by the elements of a test and returns,
 // per operation, either a fixed image of its own or the image it got.
-class RecordingElement : public ImageFilter {
+class RecordingElement : public fsc_filter::ImageFilter {
  public:
   explicit RecordingElement(CallLog* log) : log_(log) {}
 
@@ -41,13 +43,13 @@ class RecordingElement : public ImageFilter {
   int reservedCalls = 0;
 
  private:
-  IplImage* Record(ImageFilterEntry entry, IplImage* image);
+  IplImage* Record(fsc_filter::ImageFilterEntry entry, IplImage* image);
   CallLog* log_;
 };
 
 // Works in place: Process fills the image it gets with one byte value within
 // the image's geometry.
-class PaintingElement : public ImageFilter {
+class PaintingElement : public fsc_filter::ImageFilter {
  public:
   explicit PaintingElement(unsigned char value) : value_(value) {}
 
@@ -61,7 +63,7 @@ class PaintingElement : public ImageFilter {
 };
 
 // Throws a C++ exception from the operations named at construction.
-class ThrowingElement : public ImageFilter {
+class ThrowingElement : public fsc_filter::ImageFilter {
  public:
   ThrowingElement(bool inSetup, bool inProcess, bool inTeardown)
       : inSetup_(inSetup), inProcess_(inProcess), inTeardown_(inTeardown) {}
@@ -83,7 +85,7 @@ enum class Fault {
 };
 
 // Fails with `fault` in the operations named at construction; counts calls.
-class FaultingElement : public ImageFilter {
+class FaultingElement : public fsc_filter::ImageFilter {
  public:
   FaultingElement(Fault fault, bool inSetup, bool inProcess, bool inTeardown)
       : fault_(fault), inSetup_(inSetup), inProcess_(inProcess), inTeardown_(inTeardown) {}
@@ -105,7 +107,7 @@ class FaultingElement : public ImageFilter {
 void RaiseFault(Fault fault);
 
 // Breaks the contract: Process returns no image.
-class NullResultElement : public ImageFilter {
+class NullResultElement : public fsc_filter::ImageFilter {
  public:
   void Reserved() override {}
   IplImage* Setup(IplImage* image) override { return image; }
@@ -115,7 +117,7 @@ class NullResultElement : public ImageFilter {
 
 // For the threading test: counts calls that arrive while its owner says it is
 // out of the chain.
-class WatchedElement : public ImageFilter {
+class WatchedElement : public fsc_filter::ImageFilter {
  public:
   void Reserved() override {}
   IplImage* Setup(IplImage* image) override { return Watch(image); }
@@ -139,3 +141,5 @@ struct HandBuiltElement {
   CallLog* log;
 };
 HandBuiltElement MakeHandBuiltElement(CallLog* log);
+
+}  // namespace fsc_filter_test

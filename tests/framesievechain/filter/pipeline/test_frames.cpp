@@ -4,6 +4,8 @@
 #include <dvdmedia.h>
 #include <uuids.h>
 
+namespace fsc_filter_test {
+
 namespace {
 
 BITMAPINFOHEADER BitmapHeader(int width, int height, int bitsPerPixel) {
@@ -67,3 +69,5 @@ GreyImage::GreyImage(int width, int height)
     for (int x = 0; x < width; ++x)
       image->imageData[y * image->widthStep + x] = static_cast<char>((x * 3 + y * 5) & 0xFF);
 }
+
+}  // namespace fsc_filter_test

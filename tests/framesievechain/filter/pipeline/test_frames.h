@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace fsc_filter_test {
+
 enum class FormatBlock { VideoInfo, VideoInfo2, None };
 
 // A connection media type with a format block of its own.
@@ -44,3 +46,5 @@ struct GreyImage {
 
   IplImage* image;
 };
+
+}  // namespace fsc_filter_test

@@ -12,6 +12,9 @@
 #include "chain_graph.h"
 #include "system_filters.h"
 
+using namespace fsc_filter;
+using namespace fsc_filter_test;
+
 namespace {
 
 struct AllocatorCase {

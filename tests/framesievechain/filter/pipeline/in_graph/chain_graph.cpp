@@ -4,6 +4,8 @@
 
 #include "frame_patterns.h"
 
+namespace fsc_filter_test {
+
 const DWORD kPatienceMs = 20000;
 
 namespace {
@@ -99,3 +101,5 @@ IplImage* ChainInGraph::MakeGrey(int width, int height) {
 }
 
 int FrameIndex(const ReceivedFrame& frame) { return static_cast<int>(frame.start / kFrameTime); }
+
+}  // namespace fsc_filter_test

@@ -25,6 +25,8 @@
 #include "test_source.h"
 #include "video_types.h"
 
+namespace fsc_filter_test {
+
 extern const DWORD kPatienceMs;  // only bounds a hang; never an expectation
 
 // Which of the filter's two pins the graph connects first.
@@ -49,8 +51,8 @@ class ChainInGraph : public testing::Test {
   // Lets the graph and the creator go, which destroys the filter.
   void DestroyFilter();
 
-  FramePipeline& Pipeline() { return made_.object->Pipeline(); }
-  FilterSettings& Settings() { return made_.object->Settings(); }
+  fsc_filter::FramePipeline& Pipeline() { return made_.object->Pipeline(); }
+  fsc_filter::FilterSettings& Settings() { return made_.object->Settings(); }
   void Append(const void* element) { Pipeline().AppendFilter(Address(element)); }
   IplImage* FrameImage() { return const_cast<IplImage*>(Pipeline().FrameImage()); }
   // The frames the sink received, in order of their time stamps.
@@ -80,3 +82,5 @@ class ChainInGraph : public testing::Test {
 
 // Frame index of a received frame, from its time stamp.
 int FrameIndex(const ReceivedFrame& frame);
+
+}  // namespace fsc_filter_test

@@ -19,6 +19,9 @@
 #include "test_elements.h"
 #include "test_graph.h"
 
+using namespace fsc_filter;
+using namespace fsc_filter_test;
+
 namespace {
 
 const long kPatienceMs = 20000;  // only bounds a hang; never an expectation

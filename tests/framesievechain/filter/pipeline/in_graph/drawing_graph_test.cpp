@@ -4,6 +4,9 @@
 
 #include "chain_graph.h"
 
+using namespace fsc_filter;
+using namespace fsc_filter_test;
+
 namespace {
 
 struct DrawCase {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fsc_filter_test {
+
 std::vector<BYTE> MapPicture(std::vector<BYTE> frame, const FrameGeometry& geometry,
                              const PictureByte& byte) {
   const int rowBytes = geometry.RowBytes();
@@ -45,3 +47,5 @@ GreyPicture::GreyPicture(int width, int height)
     for (int x = 0; x < width; ++x)
       image_->imageData[y * image_->widthStep + x] = static_cast<char>((x * 5 + y * 3 + 40) & 0xFF);
 }
+
+}  // namespace fsc_filter_test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+namespace fsc_filter_test {
+
 struct FrameGeometry {
   int width;
   int height;
@@ -54,3 +56,5 @@ class GreyPicture {
  private:
   IplImage* image_;
 };
+
+}  // namespace fsc_filter_test

@@ -1,5 +1,7 @@
 #include "lingering_element.h"
 
+namespace fsc_filter_test {
+
 namespace {
 constexpr int kLingerSteps = 4000;  // a few microseconds: edits meet calls in progress
 }  // namespace
@@ -13,3 +15,5 @@ IplImage* LingeringElement::Visit(IplImage* image) {
   if (outOfChain) ++callsOutOfChain;
   return result != nullptr ? result : image;
 }
+
+}  // namespace fsc_filter_test

@@ -9,7 +9,9 @@
 
 #include "image_filter.h"
 
-class LingeringElement : public ImageFilter {
+namespace fsc_filter_test {
+
+class LingeringElement : public fsc_filter::ImageFilter {
  public:
   void Reserved() override {}
   IplImage* Setup(IplImage* image) override { return Visit(image); }
@@ -24,3 +26,5 @@ class LingeringElement : public ImageFilter {
  private:
   IplImage* Visit(IplImage* image);
 };
+
+}  // namespace fsc_filter_test

@@ -10,6 +10,9 @@
 
 #include "module_objects.h"
 
+using namespace fsc_filter;
+using namespace fsc_filter_test;
+
 namespace {
 
 constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;

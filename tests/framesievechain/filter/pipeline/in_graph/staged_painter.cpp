@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace fsc_filter_test {
+
 void PaintPicture(IplImage* image, unsigned char value) {
   for (int y = 0; y < image->height; ++y)
     std::memset(image->imageData + y * image->widthStep, value, image->width * image->nChannels);
@@ -16,3 +18,5 @@ IplImage* StagedPainter::Process(IplImage* image) {
   PaintPicture(image, processValue_);
   return image;
 }
+
+}  // namespace fsc_filter_test

@@ -5,7 +5,9 @@
 
 #include "image_filter.h"
 
-class StagedPainter : public ImageFilter {
+namespace fsc_filter_test {
+
+class StagedPainter : public fsc_filter::ImageFilter {
  public:
   StagedPainter(unsigned char setupValue, unsigned char processValue)
       : setupValue_(setupValue), processValue_(processValue) {}
@@ -21,3 +23,5 @@ class StagedPainter : public ImageFilter {
 
 // Fills the picture bytes of `image`, row padding left alone.
 void PaintPicture(IplImage* image, unsigned char value);
+
+}  // namespace fsc_filter_test

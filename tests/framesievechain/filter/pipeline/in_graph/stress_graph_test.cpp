@@ -13,6 +13,9 @@
 
 #include "chain_graph.h"
 
+using namespace fsc_filter;
+using namespace fsc_filter_test;
+
 namespace {
 
 TEST_F(ChainInGraph, ChainEditsWhileThousandsOfFramesStreamNeverReachARemovedElement) {
