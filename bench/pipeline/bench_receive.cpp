@@ -24,6 +24,7 @@
 
 using Microsoft::WRL::ComPtr;
 using namespace fsc_filter;
+using namespace graph_test;
 
 namespace bench {
 

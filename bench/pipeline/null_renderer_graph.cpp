@@ -6,6 +6,7 @@
 #include "qedit_ids.h"
 
 using Microsoft::WRL::ComPtr;
+using namespace graph_test;
 
 namespace bench {
 

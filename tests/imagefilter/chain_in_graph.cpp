@@ -9,6 +9,7 @@
 #include "video_types.h"
 
 using namespace testhost;
+using namespace graph_test;
 
 namespace {
 constexpr REFERENCE_TIME kFrameTime = 333333;  // the test source's frame time

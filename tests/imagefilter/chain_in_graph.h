@@ -36,13 +36,13 @@ class ChainWithFsc : public ::testing::Test {
   void Append(long address);
 
   // Runs `count` frames to the end of the stream and gives what the sink got.
-  std::vector<ReceivedFrame> RunFrames(int count);
+  std::vector<graph_test::ReceivedFrame> RunFrames(int count);
   // Starts `count` frames and returns while they stream.
   void StartFrames(int count);
   // Waits for the end of a stream begun by StartFrames; the frames in order.
-  std::vector<ReceivedFrame> FinishFrames();
+  std::vector<graph_test::ReceivedFrame> FinishFrames();
   // What the source filled a received frame with.
-  Bytes SourceFrame(const ReceivedFrame& frame) const;
+  Bytes SourceFrame(const graph_test::ReceivedFrame& frame) const;
   // Lets the graph go, which destroys the filter, and the FrameSieveChain object.
   void DestroyFilter();
 
@@ -53,9 +53,9 @@ class ChainWithFsc : public ::testing::Test {
   std::unique_ptr<testhost::Answer> handed;
   std::vector<std::unique_ptr<testhost::ScriptObject>> elements;
   CMediaType type;
-  TestGraph graph;
-  Microsoft::WRL::ComPtr<TestSource> source;
-  Microsoft::WRL::ComPtr<TestSink> sink;
+  graph_test::TestGraph graph;
+  Microsoft::WRL::ComPtr<graph_test::TestSource> source;
+  Microsoft::WRL::ComPtr<graph_test::TestSink> sink;
 };
 
 // RGB24 and RGB32 frames.

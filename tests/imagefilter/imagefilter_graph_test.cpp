@@ -12,6 +12,7 @@
 #include "chain_in_graph.h"
 
 using namespace testhost;
+using namespace graph_test;
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include "chain_in_graph.h"
 
+using namespace graph_test;
+
 namespace {
 
 typedef long(__cdecl* ElementAddressProc)();

@@ -19,6 +19,7 @@
 using Microsoft::WRL::ComPtr;
 using namespace fsc_filter;
 using namespace fsc_filter_test;
+using namespace graph_test;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 using Microsoft::WRL::ComPtr;
 using namespace testhost;
+using namespace graph_test;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "frame_patterns.h"
 
+namespace graph_test {
+
 namespace {
 
 BYTE PatternByte(int index, long offset, int seed) {
@@ -19,3 +21,5 @@ std::vector<BYTE> PatternFrame(int index, long bytes, int seed) {
   for (long i = 0; i < bytes; ++i) frame[static_cast<size_t>(i)] = PatternByte(index, i, seed);
   return frame;
 }
+
+}  // namespace graph_test

@@ -1,5 +1,7 @@
 #include "system_filters.h"
 
+namespace graph_test {
+
 Microsoft::WRL::ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid) {
   Microsoft::WRL::ComPtr<IBaseFilter> filter;
   CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
@@ -24,3 +26,5 @@ std::vector<BYTE> GrabbedFrame(ISampleGrabber* grabber) {
   frame.resize(static_cast<size_t>(bytes));
   return frame;
 }
+
+}  // namespace graph_test

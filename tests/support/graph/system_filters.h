@@ -10,6 +10,8 @@
 
 #include "qedit_ids.h"
 
+namespace graph_test {
+
 // The filter of `clsid`, or null when the system has none.
 Microsoft::WRL::ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid);
 
@@ -25,3 +27,5 @@ HRESULT MakeGrabberAndRenderer(GrabberAndRenderer* filters);
 // The Sample Grabber's buffered last frame (SetBufferSamples(TRUE)); empty
 // when it has none.
 std::vector<BYTE> GrabbedFrame(ISampleGrabber* grabber);
+
+}  // namespace graph_test

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace graph_test {
+
 void ConnectBetweenTestEnds(TestGraph& graph, IBaseFilter* filter, LPCWSTR name,
                             const CMediaType& type, FrameGenerator frames,
                             Microsoft::WRL::ComPtr<TestSource>& source,
@@ -16,3 +18,5 @@ void ConnectBetweenTestEnds(TestGraph& graph, IBaseFilter* filter, LPCWSTR name,
   ASSERT_EQ(graph.Connect(source.Get(), filter), S_OK);
   ASSERT_EQ(graph.Connect(filter, sink.Get()), S_OK);
 }
+
+}  // namespace graph_test

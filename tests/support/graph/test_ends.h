@@ -10,9 +10,13 @@
 #include "test_sink.h"
 #include "test_source.h"
 
+namespace graph_test {
+
 // Adds `filter` to `graph` as `name` between a new source of `type` frames
 // that `frames` fills and a new sink, and connects the three.
 void ConnectBetweenTestEnds(TestGraph& graph, IBaseFilter* filter, LPCWSTR name,
                             const CMediaType& type, FrameGenerator frames,
                             Microsoft::WRL::ComPtr<TestSource>& source,
                             Microsoft::WRL::ComPtr<TestSink>& sink);
+
+}  // namespace graph_test

@@ -1,5 +1,7 @@
 #include "test_graph.h"
 
+namespace graph_test {
+
 using Microsoft::WRL::ComPtr;
 
 TestGraph::TestGraph() {
@@ -56,3 +58,5 @@ HRESULT TestGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
 }
 
 void TestGraph::Release() { builder_.Reset(); }
+
+}  // namespace graph_test

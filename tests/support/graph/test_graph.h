@@ -9,6 +9,8 @@
 
 #include "pin_lookup.h"
 
+namespace graph_test {
+
 class TestGraph {
  public:
   TestGraph();
@@ -40,3 +42,5 @@ class TestGraph {
   HRESULT created_;
   Microsoft::WRL::ComPtr<IGraphBuilder> builder_;
 };
+
+}  // namespace graph_test

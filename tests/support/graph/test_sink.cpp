@@ -7,6 +7,8 @@
 
 #include "com_helpers.h"
 
+namespace graph_test {
+
 namespace {
 // {7C1E9D52-3B8F-4A61-8E27-5D4C3B2A1908}: a class ID for tests only.
 const CLSID kTestSinkClsid = {0x7c1e9d52, 0x3b8f, 0x4a61, {0x8e, 0x27, 0x5d, 0x4c, 0x3b, 0x2a, 0x19, 0x08}};
@@ -182,3 +184,5 @@ STDMETHODIMP TestSink::Stop() {
   ReleaseHeldSamples();
   return CBaseFilter::Stop();
 }
+
+}  // namespace graph_test

@@ -16,6 +16,8 @@
 #include "base_filter.h"
 #include "base_input_pin.h"
 
+namespace graph_test {
+
 struct ReceivedFrame {
   std::vector<BYTE> data;
   REFERENCE_TIME start = 0;
@@ -119,3 +121,5 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   bool holding_ = false;
   bool holdReleased_ = false;
 };
+
+}  // namespace graph_test

@@ -2,6 +2,8 @@
 
 #include <vfwmsgs.h>
 
+namespace graph_test {
+
 namespace {
 // {4A3C4B0E-6D1B-4E4B-9C8A-1F0E2D3C4B5A}: a class ID for tests only.
 const CLSID kTestSourceClsid = {0x4a3c4b0e, 0x6d1b, 0x4e4b, {0x9c, 0x8a, 0x1f, 0x0e, 0x2d, 0x3c, 0x4b, 0x5a}};
@@ -113,3 +115,5 @@ std::vector<const void*> TestSource::DeliveredSamples() {
   CAutoLock record(&recordLock_);
   return delivered_;
 }
+
+}  // namespace graph_test

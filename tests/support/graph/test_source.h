@@ -14,6 +14,8 @@
 #include "base_filter.h"
 #include "single_type_output_pin.h"
 
+namespace graph_test {
+
 // Fills frame `index` (counted over the source's life) of `bytes` bytes.
 using FrameGenerator = std::function<void(int index, BYTE* data, long bytes)>;
 
@@ -84,3 +86,5 @@ class TestSource : public CBaseFilter {
   int nextFrame_ = 0;
   std::vector<const void*> delivered_;
 };
+
+}  // namespace graph_test

@@ -5,6 +5,8 @@
 #include <mmreg.h>
 #include <uuids.h>
 
+namespace graph_test {
+
 namespace {
 
 BITMAPINFOHEADER MakeBitmapHeader(LONG width, LONG height, WORD bitCount, DWORD* imageBytes) {
@@ -71,3 +73,5 @@ CMediaType MakeAudioType() {
 }
 
 long FrameBytes(const CMediaType& type) { return static_cast<long>(type.lSampleSize); }
+
+}  // namespace graph_test

@@ -7,6 +7,8 @@
 
 #include "media_type.h"
 
+namespace graph_test {
+
 enum class VideoFormat { VideoInfo, VideoInfo2 };
 
 // A bottom-up frame of `width` x `height` with `bitCount` bits per pixel,
@@ -21,3 +23,5 @@ CMediaType MakeAudioType();
 
 // Bytes in one frame of `type` (its fixed sample size).
 long FrameBytes(const CMediaType& type);
+
+}  // namespace graph_test

@@ -15,6 +15,7 @@
 
 using Microsoft::WRL::ComPtr;
 using xtrahost::FrameLayout;
+using namespace graph_test;
 
 namespace {
 

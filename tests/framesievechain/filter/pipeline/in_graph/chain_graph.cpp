@@ -4,6 +4,8 @@
 
 #include "frame_patterns.h"
 
+using namespace graph_test;
+
 namespace fsc_filter_test {
 
 const DWORD kPatienceMs = 20000;

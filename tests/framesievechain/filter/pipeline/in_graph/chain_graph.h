@@ -37,11 +37,11 @@ class ChainInGraph : public testing::Test {
   ~ChainInGraph() override;
 
   // source -> FrameSieveChain -> sink for frames of `type`, with `alignment`.
-  void Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions = {},
-             TestSourceOptions sourceOptions = {},
+  void Build(const CMediaType& type, LONG alignment, graph_test::TestSinkOptions sinkOptions = {},
+             graph_test::TestSourceOptions sourceOptions = {},
              ConnectionOrder order = ConnectionOrder::InputFirst);
   // The source of pattern frames of `type`, not yet in the graph.
-  void MakeSource(const CMediaType& type, TestSourceOptions options = {});
+  void MakeSource(const CMediaType& type, graph_test::TestSourceOptions options = {});
   // A later connection: new source and sink for `type`, the same filter.
   void Reconnect(const CMediaType& type, LONG alignment);
   // Sends `count` frames and waits until the source has delivered them all.
@@ -56,7 +56,7 @@ class ChainInGraph : public testing::Test {
   void Append(const void* element) { Pipeline().AppendFilter(Address(element)); }
   IplImage* FrameImage() { return const_cast<IplImage*>(Pipeline().FrameImage()); }
   // The frames the sink received, in order of their time stamps.
-  std::vector<ReceivedFrame> Frames();
+  std::vector<graph_test::ReceivedFrame> Frames();
   // What the source filled frame `index` with.
   std::vector<BYTE> SourceFrame(int index) const;
   // The source's own buffer of the last frame it filled, as it holds it now.
@@ -73,14 +73,14 @@ class ChainInGraph : public testing::Test {
   ThrowingElement thrower_{/*inSetup=*/true, /*inProcess=*/true, /*inTeardown=*/false};
 
   MadeFilter made_ = MakeFrameSieveChain();
-  TestGraph graph_;
+  graph_test::TestGraph graph_;
   CMediaType type_;
-  Microsoft::WRL::ComPtr<TestSource> source_;
-  Microsoft::WRL::ComPtr<TestSink> sink_;
+  Microsoft::WRL::ComPtr<graph_test::TestSource> source_;
+  Microsoft::WRL::ComPtr<graph_test::TestSink> sink_;
   const BYTE* lastFilled_ = nullptr;  // in a buffer of the source's allocator
 };
 
 // Frame index of a received frame, from its time stamp.
-int FrameIndex(const ReceivedFrame& frame);
+int FrameIndex(const graph_test::ReceivedFrame& frame);
 
 }  // namespace fsc_filter_test

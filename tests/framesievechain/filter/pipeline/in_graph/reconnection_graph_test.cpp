@@ -6,6 +6,7 @@
 
 using namespace fsc_filter;
 using namespace fsc_filter_test;
+using namespace graph_test;
 
 namespace {
 
