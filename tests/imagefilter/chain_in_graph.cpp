@@ -8,6 +8,8 @@
 #include "test_ends.h"
 #include "video_types.h"
 
+namespace imagefilter_test {
+
 using namespace testhost;
 using namespace graph_test;
 
@@ -107,3 +109,5 @@ bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel) {
     if (frame[p] != frame[p + 1] || frame[p] != frame[p + 2]) return false;
   return true;
 }
+
+}  // namespace imagefilter_test

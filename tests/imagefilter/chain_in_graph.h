@@ -20,6 +20,8 @@
 #include "test_source.h"
 #include "xtra_module.h"
 
+namespace imagefilter_test {
+
 using Bytes = std::vector<BYTE>;
 
 constexpr long kPatienceMs = 60000;       // only bounds a hang
@@ -74,3 +76,5 @@ Bytes Thresholded(Bytes frame, int level);
 long long Roughness(const Bytes& frame, int bytesPerPixel);
 // Whether every pixel's blue, green and red are equal.
 bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel);
+
+}  // namespace imagefilter_test

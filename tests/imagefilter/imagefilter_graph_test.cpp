@@ -13,6 +13,7 @@
 
 using namespace testhost;
 using namespace graph_test;
+using namespace imagefilter_test;
 
 namespace {
 

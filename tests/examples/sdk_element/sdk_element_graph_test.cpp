@@ -7,6 +7,7 @@
 #include "chain_in_graph.h"
 
 using namespace graph_test;
+using namespace imagefilter_test;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "stand_in.h"
 
 using namespace testhost;
+using namespace xtra_test;
 
 namespace {
 
