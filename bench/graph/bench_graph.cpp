@@ -101,7 +101,8 @@ class ElementCallback : public ISampleGrabberCB {
 
 // The Sample Grabber for frames of `type`, calling `callback` in place or on
 // its buffered copy.
-ComPtr<IBaseFilter> MakeGrabber(const CMediaType& type, ElementCallback* callback, bool copy) {
+ComPtr<IBaseFilter> MakeGrabber(const dshow::CMediaType& type, ElementCallback* callback,
+                                bool copy) {
   ComPtr<IBaseFilter> filter = MakeSystemFilter(CLSID_SampleGrabber);
   ComPtr<ISampleGrabber> grabber;
   if (!filter || FAILED(filter.As(&grabber)) || FAILED(grabber->SetMediaType(&type)) ||
@@ -141,7 +142,7 @@ struct Route {
 };
 
 bool RunSize(int width, int height) {
-  const CMediaType type = MakeRgbType(3, width, height);
+  const dshow::CMediaType type = MakeRgbType(3, width, height);
   const int framesPerRound = width * height >= 1920 * 1080 ? 30 : 200;
 
   // Each element serves one route. Declared first, the elements and

@@ -36,7 +36,7 @@ constexpr int kSamplesPerRound = 2000;
 // source -> `filter` -> Null Renderer, running, with one sample to hand in.
 class ReceiveGraph {
  public:
-  ReceiveGraph(CTransInPlaceFilter* filter, const CMediaType& type)
+  ReceiveGraph(dshow::CTransInPlaceFilter* filter, const dshow::CMediaType& type)
       : filter_(filter), graph_(type, PatternFrames(), {filter}) {
     ComPtr<IPin> input;
     if (!graph_.Running() || FAILED(filter->FindPin(L"In", input.GetAddressOf())) ||
@@ -59,7 +59,7 @@ class ReceiveGraph {
   long Failures() const { return failures_; }
 
  private:
-  CTransInPlaceFilter* filter_;
+  dshow::CTransInPlaceFilter* filter_;
   NullRendererGraph graph_;
   ComPtr<IMemInputPin> input_;
   ComPtr<IMediaSample> sample_;  // released before the graph stops
@@ -73,7 +73,7 @@ ComPtr<Filter> MakeFilter() {
 }
 
 bool RunSize(int width, int height, int bytesPerPixel) {
-  const CMediaType type = MakeRgbType(bytesPerPixel, width, height);
+  const dshow::CMediaType type = MakeRgbType(bytesPerPixel, width, height);
   ComPtr<BareInPlaceFilter> bare = MakeFilter<BareInPlaceFilter>();
   ComPtr<FrameSieveChain> empty = MakeFilter<FrameSieveChain>();
   ComPtr<FrameSieveChain> nothing = MakeFilter<FrameSieveChain>();

@@ -16,7 +16,7 @@ namespace bench {
 
 class NullRendererGraph {
  public:
-  NullRendererGraph(const CMediaType& type, graph_test::FrameGenerator frames,
+  NullRendererGraph(const dshow::CMediaType& type, graph_test::FrameGenerator frames,
                     std::initializer_list<IBaseFilter*> middle);
   ~NullRendererGraph();
   NullRendererGraph(const NullRendererGraph&) = delete;

@@ -7,7 +7,7 @@
 namespace fsc_filter {
 
 FrameSieveChain::FrameSieveChain(HRESULT* phr)
-    : CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true) {
+    : dshow::CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true) {
   HRESULT pinResult = S_OK;
   m_pInput = new FrameSieveChainInputPin(this, &pinResult);
   m_pOutput = new FrameSieveChainOutputPin(this, &pinResult);
@@ -19,10 +19,10 @@ FrameSieveChain::~FrameSieveChain() = default;
 
 HRESULT STDMETHODCALLTYPE FrameSieveChain::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
-  return CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
+  return dshow::CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT FrameSieveChain::CheckInputType(const CMediaType* type) {
+HRESULT FrameSieveChain::CheckInputType(const dshow::CMediaType* type) {
   return CheckPixelFormat(*type, settings_.alignment.load(std::memory_order_relaxed));
 }
 

@@ -8,7 +8,7 @@
 namespace fsc_filter {
 
 FrameSieveChainInputPin::FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr)
-    : CTransInPlaceInputPin(nullptr, filter, phr, L"Input"), filter_(filter) {}
+    : dshow::CTransInPlaceInputPin(nullptr, filter, phr, L"Input"), filter_(filter) {}
 
 STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   if (!sample) return E_POINTER;
@@ -30,11 +30,11 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   // can block as long as waiting for a buffer can. Holding the receive lock
   // over the chain work makes Stop wait for that work too.
   FramePipeline::SampleScope chainWork(filter_->Pipeline());
-  CAutoLock receiveLock(filter_->ReceiveLock());
+  dshow::CAutoLock receiveLock(filter_->ReceiveLock());
 
   // Refuses samples while stopped, flushing or not connected, before any
   // element sees them; adopts a type that the sample brings.
-  HRESULT hr = CBaseInputPin::Receive(sample);
+  HRESULT hr = dshow::CBaseInputPin::Receive(sample);
   if (hr != S_OK) return hr;
   if (SampleProps()->dwStreamId != AM_STREAM_MEDIA) {
     chainWork.Finish();

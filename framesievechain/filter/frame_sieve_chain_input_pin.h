@@ -11,7 +11,7 @@ namespace fsc_filter {
 
 class FrameSieveChain;
 
-class FrameSieveChainInputPin : public CTransInPlaceInputPin {
+class FrameSieveChainInputPin : public dshow::CTransInPlaceInputPin {
  public:
   // Script thread, from the filter's constructor.
   FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr);

@@ -5,6 +5,6 @@
 namespace fsc_filter {
 
 FrameSieveChainOutputPin::FrameSieveChainOutputPin(FrameSieveChain* filter, HRESULT* phr)
-    : CTransInPlaceOutputPin(nullptr, filter, phr, L"Output") {}
+    : dshow::CTransInPlaceOutputPin(nullptr, filter, phr, L"Output") {}
 
 }  // namespace fsc_filter

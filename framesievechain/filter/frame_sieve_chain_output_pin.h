@@ -9,7 +9,7 @@ namespace fsc_filter {
 
 class FrameSieveChain;
 
-class FrameSieveChainOutputPin : public CTransInPlaceOutputPin {
+class FrameSieveChainOutputPin : public dshow::CTransInPlaceOutputPin {
  public:
   // Script thread, from the filter's constructor.
   FrameSieveChainOutputPin(FrameSieveChain* filter, HRESULT* phr);

@@ -54,7 +54,7 @@ class ChainWithFsc : public ::testing::Test {
   std::unique_ptr<testhost::ScriptObject> fsc;
   std::unique_ptr<testhost::Answer> handed;
   std::vector<std::unique_ptr<testhost::ScriptObject>> elements;
-  CMediaType type;
+  dshow::CMediaType type;
   graph_test::TestGraph graph;
   Microsoft::WRL::ComPtr<graph_test::TestSource> source;
   Microsoft::WRL::ComPtr<graph_test::TestSink> sink;

@@ -29,17 +29,17 @@ FramePipeline::FramePipeline(const FilterSettings& settings) : settings_(setting
 FramePipeline::~FramePipeline() { TearDown(); }
 
 void FramePipeline::AppendFilter(LONG_PTR address) {
-  CAutoLock hold(&chainLock_);
+  dshow::CAutoLock hold(&chainLock_);
   chain_.Append(address);
 }
 
 void FramePipeline::RemoveFilter(LONG_PTR address) {
-  CAutoLock hold(&chainLock_);
+  dshow::CAutoLock hold(&chainLock_);
   chain_.Remove(address);
 }
 
 void FramePipeline::ClearFilter() {
-  CAutoLock hold(&chainLock_);
+  dshow::CAutoLock hold(&chainLock_);
   chain_.Clear();
 }
 

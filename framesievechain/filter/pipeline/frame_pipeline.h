@@ -80,7 +80,7 @@ class FramePipeline {
   void TearDown() noexcept;
 
   ImageChain chain_;
-  CCritSec chainLock_;  // re-entrant for its holder
+  dshow::CCritSec chainLock_;  // re-entrant for its holder
   const FilterSettings& settings_;
   FrameImages images_;
   int rowStep_ = 0;

@@ -32,7 +32,7 @@ const DWORD kPatienceMs = 10000;  // only bounds a hang; never an expectation
 class FilterInGraph : public testing::Test {
  protected:
   // source -> FrameSieveChain -> sink, the input side connected first.
-  void Build(const CMediaType& type, LONG alignment, TestSourceOptions sourceOptions = {},
+  void Build(const dshow::CMediaType& type, LONG alignment, TestSourceOptions sourceOptions = {},
              TestSinkOptions sinkOptions = {}) {
     type_ = type;
     ASSERT_EQ(S_OK, graph_.Created());
@@ -72,7 +72,7 @@ class FilterInGraph : public testing::Test {
 
   MadeFilter made_ = MakeFrameSieveChain();
   TestGraph graph_;
-  CMediaType type_;
+  dshow::CMediaType type_;
   ComPtr<TestSource> source_;
   ComPtr<TestSink> sink_;
 };
@@ -119,15 +119,15 @@ INSTANTIATE_TEST_SUITE_P(Types, FilterStreams, testing::ValuesIn(kStreamCases),
                          [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 TEST_F(FilterInGraph, BothPinsCarryTheUpstreamType) {
-  CMediaType type = MakeRgbType(3, 320, 240, VideoFormat::VideoInfo2);
+  dshow::CMediaType type = MakeRgbType(3, 320, 240, VideoFormat::VideoInfo2);
   Build(type, 3);
   for (const wchar_t* id : {L"In", L"Out"}) {
     ComPtr<IPin> pin;
     ASSERT_EQ(S_OK, made_.filter->FindPin(id, pin.GetAddressOf()));
     AM_MEDIA_TYPE connected{};
     ASSERT_EQ(S_OK, pin->ConnectionMediaType(&connected));
-    EXPECT_TRUE(CMediaType(connected) == type);
-    FreeMediaType(connected);
+    EXPECT_TRUE(dshow::CMediaType(connected) == type);
+    dshow::FreeMediaType(connected);
   }
 }
 
@@ -342,7 +342,7 @@ TEST_F(FilterInGraph, LeavesNoReferenceBehindOnceTheGraphIsReleased) {
   made_.filter.Reset();
   EXPECT_EQ(0, xtra::ModuleObjectCount()) << "a filter object is still alive";
   // The neighbours were let go as well, and disconnected.
-  ComPtr<IPin> sourcePin = FirstPin(source_.Get(), PINDIR_OUTPUT);
+  ComPtr<IPin> sourcePin = dshow::FirstPin(source_.Get(), PINDIR_OUTPUT);
   ComPtr<IPin> peer;
   EXPECT_EQ(VFW_E_NOT_CONNECTED, sourcePin->ConnectedTo(peer.GetAddressOf()));
 }

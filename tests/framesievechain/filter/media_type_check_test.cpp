@@ -23,7 +23,7 @@ namespace {
 
 enum class Kind { Rgb24, Rgb32, Yuy2, Rgb565, Audio };
 
-CMediaType MakeType(Kind kind, VideoFormat format) {
+dshow::CMediaType MakeType(Kind kind, VideoFormat format) {
   switch (kind) {
     case Kind::Rgb24: return MakeRgbType(3, 320, 240, format);
     case Kind::Rgb32: return MakeRgbType(4, 320, 240, format);
@@ -31,7 +31,7 @@ CMediaType MakeType(Kind kind, VideoFormat format) {
     case Kind::Rgb565: return MakeVideoType(MEDIASUBTYPE_RGB565, 320, 240, 16, format);
     case Kind::Audio: return MakeAudioType();
   }
-  return CMediaType();
+  return dshow::CMediaType();
 }
 
 struct TypeCase {
@@ -72,21 +72,21 @@ class PinTypeCheck : public testing::TestWithParam<TypeCase> {
 };
 
 TEST_P(PinTypeCheck, InputPinConnection) {
-  CMediaType type = MakeType(GetParam().kind, GetParam().format);
+  dshow::CMediaType type = MakeType(GetParam().kind, GetParam().format);
   ComPtr<TestSource> source = TestSource::Make(type, PatternFrames());
   ASSERT_EQ(S_OK, graph_.Add(source.Get(), L"source"));
   EXPECT_EQ(Expected(), graph_.Connect(source.Get(), made_.filter.Get(), &type));
 }
 
 TEST_P(PinTypeCheck, OutputPinConnection) {
-  CMediaType type = MakeType(GetParam().kind, GetParam().format);
+  dshow::CMediaType type = MakeType(GetParam().kind, GetParam().format);
   ComPtr<TestSink> sink = TestSink::Make();
   ASSERT_EQ(S_OK, graph_.Add(sink.Get(), L"sink"));
   EXPECT_EQ(Expected(), graph_.Connect(made_.filter.Get(), sink.Get(), &type));
 }
 
 TEST_P(PinTypeCheck, QueryAcceptOnBothPins) {
-  CMediaType type = MakeType(GetParam().kind, GetParam().format);
+  dshow::CMediaType type = MakeType(GetParam().kind, GetParam().format);
   HRESULT expected = GetParam().accepted ? S_OK : S_FALSE;
   for (const wchar_t* id : {L"In", L"Out"}) {
     ComPtr<IPin> pin;
@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Alignments, PinTypeCheck, testing::ValuesIn(kTypeCases)
 
 TEST(PinTypeCheckTiming, FollowsAlignmentChangedBetweenChecks) {
   MadeFilter made = MakeFrameSieveChain();
-  CMediaType rgb24 = MakeRgbType(3, 320, 240);
-  CMediaType rgb32 = MakeRgbType(4, 320, 240);
+  dshow::CMediaType rgb24 = MakeRgbType(3, 320, 240);
+  dshow::CMediaType rgb32 = MakeRgbType(4, 320, 240);
   for (const wchar_t* id : {L"In", L"Out"}) {
     ComPtr<IPin> pin;
     ASSERT_EQ(S_OK, made.filter->FindPin(id, pin.GetAddressOf()));
@@ -121,14 +121,14 @@ TEST(PinTypeCheckDownstream, InputPinPassesOnTheDownstreamAnswer) {
   refusing.answerQueryAccept = true;
   refusing.queryAcceptAnswer = S_FALSE;
   ComPtr<TestSink> sink = TestSink::Make(refusing);
-  CMediaType rgb24 = MakeRgbType(3, 320, 240);
+  dshow::CMediaType rgb24 = MakeRgbType(3, 320, 240);
   ASSERT_EQ(S_OK, graph.Add(made.filter.Get(), L"FrameSieveChain"));
   ASSERT_EQ(S_OK, graph.Add(sink.Get(), L"sink"));
   ASSERT_EQ(S_OK, graph.Connect(made.filter.Get(), sink.Get(), &rgb24));
 
   EXPECT_EQ(S_FALSE, made.object->Input()->CheckMediaType(&rgb24));
   // The pixel-format check still comes first.
-  CMediaType rgb32 = MakeRgbType(4, 320, 240);
+  dshow::CMediaType rgb32 = MakeRgbType(4, 320, 240);
   EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, made.object->Input()->CheckMediaType(&rgb32));
 
   ComPtr<TestSource> source = TestSource::Make(rgb24, PatternFrames());

@@ -40,7 +40,7 @@ class SystemFiltersDownstream : public testing::TestWithParam<SystemCase> {};
 
 TEST_P(SystemFiltersDownstream, SampleGrabberSeesTheFramesAndNullRendererCompletes) {
   LONG before = xtra::ModuleObjectCount();
-  CMediaType type = MakeRgbType(GetParam().bytesPerPixel, 160, 120, GetParam().format);
+  dshow::CMediaType type = MakeRgbType(GetParam().bytesPerPixel, 160, 120, GetParam().format);
   TestGraph graph;
   ASSERT_EQ(S_OK, graph.Created());
   MadeFilter made = MakeFrameSieveChain();
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Types, SystemFiltersDownstream, testing::ValuesIn(kSyst
                          [](const testing::TestParamInfo<SystemCase>& info) { return info.param.name; });
 
 TEST(SystemFilters, NullRendererRightAfterTheFilter) {
-  CMediaType type = MakeRgbType(3, 160, 120);
+  dshow::CMediaType type = MakeRgbType(3, 160, 120);
   TestGraph graph;
   ASSERT_EQ(S_OK, graph.Created());
   MadeFilter made = MakeFrameSieveChain();

@@ -94,7 +94,7 @@ class FscInGraph : public ::testing::TestWithParam<int> {
   std::unique_ptr<ScriptObject> fsc;
   std::unique_ptr<Answer> handed;
   IBaseFilter* filter = nullptr;
-  CMediaType type;
+  dshow::CMediaType type;
   TestGraph graph;
   ComPtr<TestSource> source;
   ComPtr<TestSink> sink;

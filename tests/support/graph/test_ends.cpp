@@ -7,7 +7,7 @@
 namespace graph_test {
 
 void ConnectBetweenTestEnds(TestGraph& graph, IBaseFilter* filter, LPCWSTR name,
-                            const CMediaType& type, FrameGenerator frames,
+                            const dshow::CMediaType& type, FrameGenerator frames,
                             Microsoft::WRL::ComPtr<TestSource>& source,
                             Microsoft::WRL::ComPtr<TestSink>& sink) {
   source = TestSource::Make(type, std::move(frames));

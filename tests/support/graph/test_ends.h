@@ -15,7 +15,7 @@ namespace graph_test {
 // Adds `filter` to `graph` as `name` between a new source of `type` frames
 // that `frames` fills and a new sink, and connects the three.
 void ConnectBetweenTestEnds(TestGraph& graph, IBaseFilter* filter, LPCWSTR name,
-                            const CMediaType& type, FrameGenerator frames,
+                            const dshow::CMediaType& type, FrameGenerator frames,
                             Microsoft::WRL::ComPtr<TestSource>& source,
                             Microsoft::WRL::ComPtr<TestSink>& sink);
 

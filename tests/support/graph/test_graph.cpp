@@ -14,8 +14,8 @@ HRESULT TestGraph::Add(IBaseFilter* filter, LPCWSTR name) { return builder_->Add
 HRESULT TestGraph::Remove(IBaseFilter* filter) { return builder_->RemoveFilter(filter); }
 
 HRESULT TestGraph::Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type) {
-  ComPtr<IPin> out = FirstPin(from, PINDIR_OUTPUT);
-  ComPtr<IPin> in = FirstPin(to, PINDIR_INPUT);
+  ComPtr<IPin> out = dshow::FirstPin(from, PINDIR_OUTPUT);
+  ComPtr<IPin> in = dshow::FirstPin(to, PINDIR_INPUT);
   if (!out || !in) return E_INVALIDARG;
   return builder_->ConnectDirect(out.Get(), in.Get(), type);
 }

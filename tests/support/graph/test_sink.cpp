@@ -15,19 +15,20 @@ const CLSID kTestSinkClsid = {0x7c1e9d52, 0x3b8f, 0x4a61, {0x8e, 0x27, 0x5d, 0x4
 }  // namespace
 
 TestSinkPin::TestSinkPin(TestSink* sink, HRESULT* phr)
-    : CBaseInputPin(L"test sink pin", sink, sink->FilterLock(), phr, L"Input"), sink_(sink) {}
+    : dshow::CBaseInputPin(L"test sink pin", sink, sink->FilterLock(), phr, L"Input"),
+      sink_(sink) {}
 
 TestSinkPin::~TestSinkPin() {
   if (own_) own_->Release();
 }
 
-STDMETHODIMP TestSinkPin::QueryId(LPWSTR* id) { return AMGetWideString(L"In", id); }
+STDMETHODIMP TestSinkPin::QueryId(LPWSTR* id) { return dshow::AMGetWideString(L"In", id); }
 
 STDMETHODIMP TestSinkPin::GetAllocator(IMemAllocator** allocator) {
   if (!allocator) return E_POINTER;
-  CAutoLock lock(m_pLock);
+  dshow::CAutoLock lock(m_pLock);
   if (!own_) {
-    HRESULT hr = CreateMemoryAllocator(&own_);
+    HRESULT hr = dshow::CreateMemoryAllocator(&own_);
     if (FAILED(hr)) return hr;
   }
   *allocator = own_;
@@ -36,22 +37,22 @@ STDMETHODIMP TestSinkPin::GetAllocator(IMemAllocator** allocator) {
 }
 
 STDMETHODIMP TestSinkPin::NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) {
-  if (sink_->Options().ownAllocatorOnly && !IsEqualObject(allocator, own_)) return E_FAIL;
-  return CBaseInputPin::NotifyAllocator(allocator, readOnly);
+  if (sink_->Options().ownAllocatorOnly && !dshow::IsEqualObject(allocator, own_)) return E_FAIL;
+  return dshow::CBaseInputPin::NotifyAllocator(allocator, readOnly);
 }
 
 STDMETHODIMP TestSinkPin::QueryAccept(const AM_MEDIA_TYPE* type) {
   if (sink_->Options().answerQueryAccept) return sink_->Options().queryAcceptAnswer;
-  return CBaseInputPin::QueryAccept(type);
+  return dshow::CBaseInputPin::QueryAccept(type);
 }
 
-HRESULT TestSinkPin::CheckMediaType(const CMediaType* type) {
+HRESULT TestSinkPin::CheckMediaType(const dshow::CMediaType* type) {
   if (!sink_->Options().accepts) return S_OK;
   return sink_->Options().accepts(*type) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 STDMETHODIMP TestSinkPin::Receive(IMediaSample* sample) {
-  HRESULT hr = CBaseInputPin::Receive(sample);
+  HRESULT hr = dshow::CBaseInputPin::Receive(sample);
   if (hr != S_OK) return hr;
   sink_->HoldWhileAsked();
   ReceivedFrame frame;
@@ -71,17 +72,17 @@ STDMETHODIMP TestSinkPin::EndOfStream() {
 
 STDMETHODIMP TestSinkPin::BeginFlush() {
   sink_->Count(&sink_->beginFlushes_);
-  return CBaseInputPin::BeginFlush();
+  return dshow::CBaseInputPin::BeginFlush();
 }
 
 STDMETHODIMP TestSinkPin::EndFlush() {
   sink_->Count(&sink_->endFlushes_);
-  return CBaseInputPin::EndFlush();
+  return dshow::CBaseInputPin::EndFlush();
 }
 
 STDMETHODIMP TestSinkPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
   sink_->Count(&sink_->newSegments_);
-  return CBaseInputPin::NewSegment(start, stop, rate);
+  return dshow::CBaseInputPin::NewSegment(start, stop, rate);
 }
 
 Microsoft::WRL::ComPtr<TestSink> TestSink::Make(TestSinkOptions options) {
@@ -89,17 +90,18 @@ Microsoft::WRL::ComPtr<TestSink> TestSink::Make(TestSinkOptions options) {
 }
 
 TestSink::TestSink(TestSinkOptions options)
-    : CBaseFilter(L"test sink", nullptr, &lock_, kTestSinkClsid),
+    : dshow::CBaseFilter(L"test sink", nullptr, &lock_, kTestSinkClsid),
       options_(std::move(options)),
       pin_(this, nullptr) {}
 
 HRESULT STDMETHODCALLTYPE TestSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
-  if (riid == IID_IAMFilterMiscFlags) return GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
-  return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+  if (riid == IID_IAMFilterMiscFlags)
+    return dshow::GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
+  return dshow::CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-CBasePin* TestSink::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
+dshow::CBasePin* TestSink::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
 
 void TestSink::Record(ReceivedFrame frame, IMemAllocator* notified) {
   std::lock_guard<std::mutex> hold(recordMutex_);
@@ -182,7 +184,7 @@ void TestSink::ReleaseHeldSamples() {
 
 STDMETHODIMP TestSink::Stop() {
   ReleaseHeldSamples();
-  return CBaseFilter::Stop();
+  return dshow::CBaseFilter::Stop();
 }
 
 }  // namespace graph_test

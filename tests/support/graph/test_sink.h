@@ -27,7 +27,7 @@ struct ReceivedFrame {
 
 struct TestSinkOptions {
   // Decides which types a connection may have; every type by default.
-  std::function<bool(const CMediaType&)> accepts;
+  std::function<bool(const dshow::CMediaType&)> accepts;
   // When set, QueryAccept answers this whatever the type, while connections
   // are still decided by `accepts`.
   bool answerQueryAccept = false;
@@ -41,7 +41,7 @@ struct TestSinkOptions {
 
 class TestSink;
 
-class TestSinkPin : public CBaseInputPin {
+class TestSinkPin : public dshow::CBaseInputPin {
  public:
   TestSinkPin(TestSink* sink, HRESULT* phr);
   ~TestSinkPin() override;
@@ -50,7 +50,7 @@ class TestSinkPin : public CBaseInputPin {
   STDMETHODIMP QueryAccept(const AM_MEDIA_TYPE* type) override;
   STDMETHODIMP GetAllocator(IMemAllocator** allocator) override;
   STDMETHODIMP NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) override;
-  HRESULT CheckMediaType(const CMediaType* type) override;
+  HRESULT CheckMediaType(const dshow::CMediaType* type) override;
   STDMETHODIMP Receive(IMediaSample* sample) override;
   STDMETHODIMP EndOfStream() override;
   STDMETHODIMP BeginFlush() override;
@@ -62,7 +62,7 @@ class TestSinkPin : public CBaseInputPin {
   IMemAllocator* own_ = nullptr;  // the allocator this pin offers
 };
 
-class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
+class TestSink : public dshow::CBaseFilter, public IAMFilterMiscFlags {
  public:
   static Microsoft::WRL::ComPtr<TestSink> Make(TestSinkOptions options = {});
 
@@ -71,7 +71,7 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
   STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
   int GetPinCount() override { return 1; }
-  CBasePin* GetPin(int index) override;
+  dshow::CBasePin* GetPin(int index) override;
 
   IPin* InputPin() { return &pin_; }
   // The allocator that the upstream pin chose, not referenced.
@@ -106,7 +106,7 @@ class TestSink : public CBaseFilter, public IAMFilterMiscFlags {
 
   friend class TestSinkPin;
 
-  CCritSec lock_;
+  dshow::CCritSec lock_;
   TestSinkOptions options_;
   TestSinkPin pin_;
   std::mutex recordMutex_;

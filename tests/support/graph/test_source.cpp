@@ -11,8 +11,8 @@ const REFERENCE_TIME kFrameTime = 333333;
 }  // namespace
 
 TestSourcePin::TestSourcePin(TestSource* source, HRESULT* phr)
-    : CSingleTypeOutputPin(L"test source pin", source, source->FilterLock(), phr, source->Type(),
-                           source->Options().bufferCount),
+    : dshow::CSingleTypeOutputPin(L"test source pin", source, source->FilterLock(), phr,
+                                  source->Type(), source->Options().bufferCount),
       source_(source) {}
 
 HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) {
@@ -35,13 +35,15 @@ HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** alloca
   return VFW_E_NO_ALLOCATOR;
 }
 
-Microsoft::WRL::ComPtr<TestSource> TestSource::Make(const CMediaType& type, FrameGenerator generator,
+Microsoft::WRL::ComPtr<TestSource> TestSource::Make(const dshow::CMediaType& type,
+                                                    FrameGenerator generator,
                                                     TestSourceOptions options) {
   return Microsoft::WRL::ComPtr<TestSource>(new TestSource(type, std::move(generator), options));
 }
 
-TestSource::TestSource(const CMediaType& type, FrameGenerator generator, TestSourceOptions options)
-    : CBaseFilter(L"test source", nullptr, &lock_, kTestSourceClsid),
+TestSource::TestSource(const dshow::CMediaType& type, FrameGenerator generator,
+                       TestSourceOptions options)
+    : dshow::CBaseFilter(L"test source", nullptr, &lock_, kTestSourceClsid),
       type_(type),
       generator_(std::move(generator)),
       options_(options),
@@ -49,10 +51,10 @@ TestSource::TestSource(const CMediaType& type, FrameGenerator generator, TestSou
 
 TestSource::~TestSource() { JoinStreaming(); }
 
-CBasePin* TestSource::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
+dshow::CBasePin* TestSource::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
 
 STDMETHODIMP TestSource::Stop() {
-  HRESULT hr = CBaseFilter::Stop();
+  HRESULT hr = dshow::CBaseFilter::Stop();
   JoinStreaming();
   return hr;
 }
@@ -94,7 +96,7 @@ HRESULT TestSource::Stream(int count, bool endOfStream) {
     sample->SetSyncPoint(TRUE);
     if (options_.beforeDelivery) options_.beforeDelivery(index, sample);
     {
-      CAutoLock record(&recordLock_);
+      dshow::CAutoLock record(&recordLock_);
       delivered_.push_back(sample);
     }
     hr = pin_.Deliver(sample);
@@ -112,7 +114,7 @@ HRESULT TestSource::Flush() {
 }
 
 std::vector<const void*> TestSource::DeliveredSamples() {
-  CAutoLock record(&recordLock_);
+  dshow::CAutoLock record(&recordLock_);
   return delivered_;
 }
 

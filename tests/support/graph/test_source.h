@@ -32,7 +32,7 @@ struct TestSourceOptions {
 class TestSource;
 
 // Offers the source's type, at least the option's count of buffers.
-class TestSourcePin : public CSingleTypeOutputPin {
+class TestSourcePin : public dshow::CSingleTypeOutputPin {
  public:
   TestSourcePin(TestSource* source, HRESULT* phr);
 
@@ -43,15 +43,16 @@ class TestSourcePin : public CSingleTypeOutputPin {
   TestSource* const source_;
 };
 
-class TestSource : public CBaseFilter {
+class TestSource : public dshow::CBaseFilter {
  public:
   // With one reference, held by the pointer returned.
-  static Microsoft::WRL::ComPtr<TestSource> Make(const CMediaType& type, FrameGenerator generator,
+  static Microsoft::WRL::ComPtr<TestSource> Make(const dshow::CMediaType& type,
+                                                 FrameGenerator generator,
                                                  TestSourceOptions options = {});
   ~TestSource() override;
 
   int GetPinCount() override { return 1; }
-  CBasePin* GetPin(int index) override;
+  dshow::CBasePin* GetPin(int index) override;
   // Also waits for the streaming thread, which the decommit has ended.
   STDMETHODIMP Stop() override;
 
@@ -64,20 +65,20 @@ class TestSource : public CBaseFilter {
   HRESULT Flush();
 
   IPin* OutputPin() { return &pin_; }
-  const CMediaType& Type() const { return type_; }
+  const dshow::CMediaType& Type() const { return type_; }
   const TestSourceOptions& Options() const { return options_; }
   // The samples delivered, by address, in order.
   std::vector<const void*> DeliveredSamples();
   int FramesSent() const { return nextFrame_; }
 
  private:
-  TestSource(const CMediaType& type, FrameGenerator generator, TestSourceOptions options);
+  TestSource(const dshow::CMediaType& type, FrameGenerator generator, TestSourceOptions options);
   HRESULT Stream(int count, bool endOfStream);
   void JoinStreaming();
 
-  CCritSec lock_;
-  CCritSec recordLock_;
-  CMediaType type_;
+  dshow::CCritSec lock_;
+  dshow::CCritSec recordLock_;
+  dshow::CMediaType type_;
   FrameGenerator generator_;
   TestSourceOptions options_;
   TestSourcePin pin_;

@@ -25,8 +25,9 @@ BITMAPINFOHEADER MakeBitmapHeader(LONG width, LONG height, WORD bitCount, DWORD*
 
 }  // namespace
 
-CMediaType MakeVideoType(const GUID& subtype, LONG width, LONG height, WORD bitCount, VideoFormat format) {
-  CMediaType type(&MEDIATYPE_Video);
+dshow::CMediaType MakeVideoType(const GUID& subtype, LONG width, LONG height, WORD bitCount,
+                                VideoFormat format) {
+  dshow::CMediaType type(&MEDIATYPE_Video);
   type.SetSubtype(&subtype);
   DWORD imageBytes = 0;
   BITMAPINFOHEADER header = MakeBitmapHeader(width, height, bitCount, &imageBytes);
@@ -51,13 +52,13 @@ CMediaType MakeVideoType(const GUID& subtype, LONG width, LONG height, WORD bitC
   return type;
 }
 
-CMediaType MakeRgbType(int bytesPerPixel, LONG width, LONG height, VideoFormat format) {
+dshow::CMediaType MakeRgbType(int bytesPerPixel, LONG width, LONG height, VideoFormat format) {
   if (bytesPerPixel == 4) return MakeVideoType(MEDIASUBTYPE_RGB32, width, height, 32, format);
   return MakeVideoType(MEDIASUBTYPE_RGB24, width, height, 24, format);
 }
 
-CMediaType MakeAudioType() {
-  CMediaType type(&MEDIATYPE_Audio);
+dshow::CMediaType MakeAudioType() {
+  dshow::CMediaType type(&MEDIATYPE_Audio);
   type.SetSubtype(&MEDIASUBTYPE_PCM);
   WAVEFORMATEX wave{};
   wave.wFormatTag = WAVE_FORMAT_PCM;
@@ -72,6 +73,6 @@ CMediaType MakeAudioType() {
   return type;
 }
 
-long FrameBytes(const CMediaType& type) { return static_cast<long>(type.lSampleSize); }
+long FrameBytes(const dshow::CMediaType& type) { return static_cast<long>(type.lSampleSize); }
 
 }  // namespace graph_test

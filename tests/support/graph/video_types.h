@@ -13,15 +13,15 @@ enum class VideoFormat { VideoInfo, VideoInfo2 };
 
 // A bottom-up frame of `width` x `height` with `bitCount` bits per pixel,
 // rows padded to 4 bytes; the sample size is that of one frame.
-CMediaType MakeVideoType(const GUID& subtype, LONG width, LONG height, WORD bitCount,
-                         VideoFormat format = VideoFormat::VideoInfo);
+dshow::CMediaType MakeVideoType(const GUID& subtype, LONG width, LONG height, WORD bitCount,
+                                VideoFormat format = VideoFormat::VideoInfo);
 // RGB24 for 3 bytes per pixel, RGB32 for 4.
-CMediaType MakeRgbType(int bytesPerPixel, LONG width, LONG height,
-                       VideoFormat format = VideoFormat::VideoInfo);
+dshow::CMediaType MakeRgbType(int bytesPerPixel, LONG width, LONG height,
+                              VideoFormat format = VideoFormat::VideoInfo);
 // 16-bit stereo PCM audio.
-CMediaType MakeAudioType();
+dshow::CMediaType MakeAudioType();
 
 // Bytes in one frame of `type` (its fixed sample size).
-long FrameBytes(const CMediaType& type);
+long FrameBytes(const dshow::CMediaType& type);
 
 }  // namespace graph_test

@@ -22,8 +22,8 @@ BITMAPINFOHEADER FrameLayout::BottomUpHeader() const {
   return header;
 }
 
-CMediaType FrameLayout::MediaType() const {
-  CMediaType type(&MEDIATYPE_Video);
+dshow::CMediaType FrameLayout::MediaType() const {
+  dshow::CMediaType type(&MEDIATYPE_Video);
   type.SetSubtype(bytesPerPixel == 4 ? &MEDIASUBTYPE_RGB32 : &MEDIASUBTYPE_RGB24);
   VIDEOINFOHEADER info{};
   info.AvgTimePerFrame = kFrameDuration;

@@ -19,12 +19,12 @@ constexpr long kBufferCount = 3;
 }  // namespace
 
 FrameSourcePin::FrameSourcePin(FrameSource* source, HRESULT* phr)
-    : CSingleTypeOutputPin(L"xtrahost source pin", source, source->FilterLock(), phr, source->Type(),
-                           kBufferCount),
+    : dshow::CSingleTypeOutputPin(L"xtrahost source pin", source, source->FilterLock(), phr,
+                                  source->Type(), kBufferCount),
       source_(source) {}
 
 HRESULT FrameSourcePin::Active() {
-  HRESULT hr = CBaseOutputPin::Active();
+  HRESULT hr = dshow::CBaseOutputPin::Active();
   if (SUCCEEDED(hr)) source_->StartStreaming();
   return hr;
 }
@@ -34,18 +34,18 @@ Microsoft::WRL::ComPtr<FrameSource> FrameSource::Make(std::unique_ptr<FrameSuppl
 }
 
 FrameSource::FrameSource(std::unique_ptr<FrameSupply> supply)
-    : CBaseFilter(L"xtrahost source", nullptr, &lock_, kFrameSourceClsid),
+    : dshow::CBaseFilter(L"xtrahost source", nullptr, &lock_, kFrameSourceClsid),
       supply_(std::move(supply)),
       type_(supply_->Layout().MediaType()),
       pin_(this, nullptr) {}
 
 FrameSource::~FrameSource() { JoinStreaming(); }
 
-CBasePin* FrameSource::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
+dshow::CBasePin* FrameSource::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
 
 STDMETHODIMP FrameSource::Stop() {
   stopping_ = true;
-  HRESULT hr = CBaseFilter::Stop();
+  HRESULT hr = dshow::CBaseFilter::Stop();
   JoinStreaming();
   return hr;
 }

@@ -20,7 +20,7 @@ ChainInGraph::~ChainInGraph() {
   if (graph_.Builder()) graph_.Stop();
 }
 
-void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions sinkOptions,
+void ChainInGraph::Build(const dshow::CMediaType& type, LONG alignment, TestSinkOptions sinkOptions,
                          TestSourceOptions sourceOptions, ConnectionOrder order) {
   ASSERT_EQ(S_OK, graph_.Created());
   ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
@@ -39,7 +39,7 @@ void ChainInGraph::Build(const CMediaType& type, LONG alignment, TestSinkOptions
   }
 }
 
-void ChainInGraph::MakeSource(const CMediaType& type, TestSourceOptions options) {
+void ChainInGraph::MakeSource(const dshow::CMediaType& type, TestSourceOptions options) {
   type_ = type;
   source_ = TestSource::Make(
       type,
@@ -50,7 +50,7 @@ void ChainInGraph::MakeSource(const CMediaType& type, TestSourceOptions options)
       std::move(options));
 }
 
-void ChainInGraph::Reconnect(const CMediaType& type, LONG alignment) {
+void ChainInGraph::Reconnect(const dshow::CMediaType& type, LONG alignment) {
   ASSERT_TRUE(SUCCEEDED(graph_.Stop()));
   // Removing a filter from the graph disconnects its pins.
   ASSERT_EQ(S_OK, graph_.Remove(source_.Get()));

@@ -37,13 +37,14 @@ class ChainInGraph : public testing::Test {
   ~ChainInGraph() override;
 
   // source -> FrameSieveChain -> sink for frames of `type`, with `alignment`.
-  void Build(const CMediaType& type, LONG alignment, graph_test::TestSinkOptions sinkOptions = {},
+  void Build(const dshow::CMediaType& type, LONG alignment,
+             graph_test::TestSinkOptions sinkOptions = {},
              graph_test::TestSourceOptions sourceOptions = {},
              ConnectionOrder order = ConnectionOrder::InputFirst);
   // The source of pattern frames of `type`, not yet in the graph.
-  void MakeSource(const CMediaType& type, graph_test::TestSourceOptions options = {});
+  void MakeSource(const dshow::CMediaType& type, graph_test::TestSourceOptions options = {});
   // A later connection: new source and sink for `type`, the same filter.
-  void Reconnect(const CMediaType& type, LONG alignment);
+  void Reconnect(const dshow::CMediaType& type, LONG alignment);
   // Sends `count` frames and waits until the source has delivered them all.
   void SendFrames(int count);
   // The same, then end of stream, and waits until the graph reports it complete.
@@ -74,7 +75,7 @@ class ChainInGraph : public testing::Test {
 
   MadeFilter made_ = MakeFrameSieveChain();
   graph_test::TestGraph graph_;
-  CMediaType type_;
+  dshow::CMediaType type_;
   Microsoft::WRL::ComPtr<graph_test::TestSource> source_;
   Microsoft::WRL::ComPtr<graph_test::TestSink> sink_;
   const BYTE* lastFilled_ = nullptr;  // in a buffer of the source's allocator

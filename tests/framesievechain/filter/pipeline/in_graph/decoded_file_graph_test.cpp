@@ -43,8 +43,8 @@ class DecodedFile : public testing::TestWithParam<Clip> {
     ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
     ASSERT_EQ(S_OK, graph_.Add(downstream_.grabberFilter.Get(), L"grabber"));
     ASSERT_EQ(S_OK, graph_.Add(downstream_.renderer.Get(), L"renderer"));
-    Microsoft::WRL::ComPtr<IPin> decoded = FirstPin(file_.Get(), PINDIR_OUTPUT);
-    Microsoft::WRL::ComPtr<IPin> input = FirstPin(made_.filter.Get(), PINDIR_INPUT);
+    Microsoft::WRL::ComPtr<IPin> decoded = dshow::FirstPin(file_.Get(), PINDIR_OUTPUT);
+    Microsoft::WRL::ComPtr<IPin> input = dshow::FirstPin(made_.filter.Get(), PINDIR_INPUT);
     ASSERT_TRUE(decoded && input);
     ASSERT_EQ(S_OK, graph_.Builder()->Connect(decoded.Get(), input.Get()));
     ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), downstream_.grabberFilter.Get()));

@@ -21,8 +21,8 @@ constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;
 // 64 × 48 RGB32 frames; the connection's buffers hold rows of 80 pixels.
 constexpr int kWidth = 64, kHeight = 48, kWideStride = 80 * 4;
 
-CMediaType ConnectionType() {
-  CMediaType type = MakeRgbType(4, kWidth, kHeight);
+dshow::CMediaType ConnectionType() {
+  dshow::CMediaType type = MakeRgbType(4, kWidth, kHeight);
   type.SetSampleSize(kWideStride * kHeight);
   return type;
 }
@@ -30,8 +30,8 @@ CMediaType ConnectionType() {
 // The type a renderer asks for when it wants rows of `bufferWidth` pixels:
 // the picture in rcSource and rcTarget, or no rectangles for a picture of
 // that width.
-CMediaType TypeWithRowsOf(int bufferWidth, bool pictureInTarget) {
-  CMediaType type = MakeRgbType(4, bufferWidth, kHeight);
+dshow::CMediaType TypeWithRowsOf(int bufferWidth, bool pictureInTarget) {
+  dshow::CMediaType type = MakeRgbType(4, bufferWidth, kHeight);
   if (pictureInTarget) {
     auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type.Format());
     info->rcSource = info->rcTarget = RECT{0, 0, kWidth, kHeight};
@@ -42,7 +42,7 @@ CMediaType TypeWithRowsOf(int bufferWidth, bool pictureInTarget) {
 
 struct TypeChangeCase {
   const char* name;
-  CMediaType (*attached)();
+  dshow::CMediaType (*attached)();
   int paintedStride;  // 0: frames 2 and 3 pass on unprocessed
 };
 
@@ -51,9 +51,9 @@ class ChainTypeChange : public ChainInGraph, public testing::WithParamInterface<
 TEST_P(ChainTypeChange, ATypeThatASampleBringsHoldsForItAndTheSamplesAfterIt) {
   const TypeChangeCase& c = GetParam();
   TestSourceOptions attaching;
-  const CMediaType attached = c.attached();
+  const dshow::CMediaType attached = c.attached();
   attaching.beforeDelivery = [&attached](int index, IMediaSample* sample) {
-    if (index == 2) sample->SetMediaType(const_cast<CMediaType*>(&attached));
+    if (index == 2) sample->SetMediaType(const_cast<dshow::CMediaType*>(&attached));
   };
   Build(ConnectionType(), 4, {}, attaching);
   Append(&painter_);
