@@ -19,7 +19,7 @@ FrameSieveChain::~FrameSieveChain() = default;
 
 HRESULT STDMETHODCALLTYPE FrameSieveChain::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
-  return dshow::CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
+  return CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
 HRESULT FrameSieveChain::CheckInputType(const dshow::CMediaType* type) {

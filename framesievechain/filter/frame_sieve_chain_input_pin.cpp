@@ -34,7 +34,7 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
 
   // Refuses samples while stopped, flushing or not connected, before any
   // element sees them; adopts a type that the sample brings.
-  HRESULT hr = dshow::CBaseInputPin::Receive(sample);
+  HRESULT hr = CBaseInputPin::Receive(sample);
   if (hr != S_OK) return hr;
   if (SampleProps()->dwStreamId != AM_STREAM_MEDIA) {
     chainWork.Finish();

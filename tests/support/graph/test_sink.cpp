@@ -38,12 +38,12 @@ STDMETHODIMP TestSinkPin::GetAllocator(IMemAllocator** allocator) {
 
 STDMETHODIMP TestSinkPin::NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) {
   if (sink_->Options().ownAllocatorOnly && !dshow::IsEqualObject(allocator, own_)) return E_FAIL;
-  return dshow::CBaseInputPin::NotifyAllocator(allocator, readOnly);
+  return CBaseInputPin::NotifyAllocator(allocator, readOnly);
 }
 
 STDMETHODIMP TestSinkPin::QueryAccept(const AM_MEDIA_TYPE* type) {
   if (sink_->Options().answerQueryAccept) return sink_->Options().queryAcceptAnswer;
-  return dshow::CBaseInputPin::QueryAccept(type);
+  return CBaseInputPin::QueryAccept(type);
 }
 
 HRESULT TestSinkPin::CheckMediaType(const dshow::CMediaType* type) {
@@ -52,7 +52,7 @@ HRESULT TestSinkPin::CheckMediaType(const dshow::CMediaType* type) {
 }
 
 STDMETHODIMP TestSinkPin::Receive(IMediaSample* sample) {
-  HRESULT hr = dshow::CBaseInputPin::Receive(sample);
+  HRESULT hr = CBaseInputPin::Receive(sample);
   if (hr != S_OK) return hr;
   sink_->HoldWhileAsked();
   ReceivedFrame frame;
@@ -72,17 +72,17 @@ STDMETHODIMP TestSinkPin::EndOfStream() {
 
 STDMETHODIMP TestSinkPin::BeginFlush() {
   sink_->Count(&sink_->beginFlushes_);
-  return dshow::CBaseInputPin::BeginFlush();
+  return CBaseInputPin::BeginFlush();
 }
 
 STDMETHODIMP TestSinkPin::EndFlush() {
   sink_->Count(&sink_->endFlushes_);
-  return dshow::CBaseInputPin::EndFlush();
+  return CBaseInputPin::EndFlush();
 }
 
 STDMETHODIMP TestSinkPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
   sink_->Count(&sink_->newSegments_);
-  return dshow::CBaseInputPin::NewSegment(start, stop, rate);
+  return CBaseInputPin::NewSegment(start, stop, rate);
 }
 
 Microsoft::WRL::ComPtr<TestSink> TestSink::Make(TestSinkOptions options) {
@@ -98,7 +98,7 @@ HRESULT STDMETHODCALLTYPE TestSink::NonDelegatingQueryInterface(REFIID riid, voi
   if (!ppv) return E_POINTER;
   if (riid == IID_IAMFilterMiscFlags)
     return dshow::GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
-  return dshow::CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+  return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
 dshow::CBasePin* TestSink::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
@@ -184,7 +184,7 @@ void TestSink::ReleaseHeldSamples() {
 
 STDMETHODIMP TestSink::Stop() {
   ReleaseHeldSamples();
-  return dshow::CBaseFilter::Stop();
+  return CBaseFilter::Stop();
 }
 
 }  // namespace graph_test

@@ -54,7 +54,7 @@ TestSource::~TestSource() { JoinStreaming(); }
 dshow::CBasePin* TestSource::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
 
 STDMETHODIMP TestSource::Stop() {
-  HRESULT hr = dshow::CBaseFilter::Stop();
+  HRESULT hr = CBaseFilter::Stop();
   JoinStreaming();
   return hr;
 }

@@ -28,7 +28,7 @@ HRESULT FrameSinkPin::CheckMediaType(const dshow::CMediaType* type) {
 }
 
 STDMETHODIMP FrameSinkPin::Receive(IMediaSample* sample) {
-  HRESULT hr = dshow::CBaseInputPin::Receive(sample);
+  HRESULT hr = CBaseInputPin::Receive(sample);
   if (hr != S_OK) return hr;
   return sink_->Take(sample);
 }
@@ -53,7 +53,7 @@ HRESULT STDMETHODCALLTYPE FrameSink::NonDelegatingQueryInterface(REFIID riid, vo
   if (!ppv) return E_POINTER;
   if (riid == IID_IAMFilterMiscFlags)
     return dshow::GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
-  return dshow::CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+  return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
 std::string FrameSink::Failure() {

@@ -24,7 +24,7 @@ FrameSourcePin::FrameSourcePin(FrameSource* source, HRESULT* phr)
       source_(source) {}
 
 HRESULT FrameSourcePin::Active() {
-  HRESULT hr = dshow::CBaseOutputPin::Active();
+  HRESULT hr = CBaseOutputPin::Active();
   if (SUCCEEDED(hr)) source_->StartStreaming();
   return hr;
 }
@@ -45,7 +45,7 @@ dshow::CBasePin* FrameSource::GetPin(int index) { return index == 0 ? &pin_ : nu
 
 STDMETHODIMP FrameSource::Stop() {
   stopping_ = true;
-  HRESULT hr = dshow::CBaseFilter::Stop();
+  HRESULT hr = CBaseFilter::Stop();
   JoinStreaming();
   return hr;
 }
