@@ -37,7 +37,8 @@ void ChainWithFsc::Build(int bytesPerPixel) {
   IBaseFilter* filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
 
   type = MakeRgbType(bytesPerPixel, kWidth, kHeight);
-  ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(kSeed), source, sink);
+  ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(kSeed), source,
+                         sink);
 }
 
 ScriptObject& ChainWithFsc::AppendElement(const char* kind) {
