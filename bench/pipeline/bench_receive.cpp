@@ -24,7 +24,6 @@
 
 using Microsoft::WRL::ComPtr;
 using namespace fsc_filter;
-using namespace graph_test;
 
 namespace bench {
 
@@ -37,7 +36,7 @@ constexpr int kSamplesPerRound = 2000;
 class ReceiveGraph {
  public:
   ReceiveGraph(dshow::CTransInPlaceFilter* filter, const dshow::CMediaType& type)
-      : filter_(filter), graph_(type, PatternFrames(), {filter}) {
+      : filter_(filter), graph_(type, graph_test::PatternFrames(), {filter}) {
     ComPtr<IPin> input;
     if (!graph_.Running() || FAILED(filter->FindPin(L"In", input.GetAddressOf())) ||
         FAILED(input.As(&input_)))
@@ -47,8 +46,8 @@ class ReceiveGraph {
       return;
     BYTE* data = nullptr;
     sample_->GetPointer(&data);
-    PatternFrames()(0, data, FrameBytes(type));
-    sample_->SetActualDataLength(FrameBytes(type));
+    graph_test::PatternFrames()(0, data, graph_test::FrameBytes(type));
+    sample_->SetActualDataLength(graph_test::FrameBytes(type));
   }
   bool Ready() const { return sample_ != nullptr; }
   bool Copies() const { return filter_->UsingDifferentAllocators(); }
@@ -73,7 +72,7 @@ ComPtr<Filter> MakeFilter() {
 }
 
 bool RunSize(int width, int height, int bytesPerPixel) {
-  const dshow::CMediaType type = MakeRgbType(bytesPerPixel, width, height);
+  const dshow::CMediaType type = graph_test::MakeRgbType(bytesPerPixel, width, height);
   ComPtr<BareInPlaceFilter> bare = MakeFilter<BareInPlaceFilter>();
   ComPtr<FrameSieveChain> empty = MakeFilter<FrameSieveChain>();
   ComPtr<FrameSieveChain> nothing = MakeFilter<FrameSieveChain>();
@@ -101,7 +100,8 @@ bool RunSize(int width, int height, int bytesPerPixel) {
     if (graph->Failures() != 0) std::printf("%ld samples not taken\n", graph->Failures());
 
   std::printf("\n%d x %d RGB%d (%ld bytes per sample, %d samples per round, best of %d rounds%s)\n",
-              width, height, 8 * bytesPerPixel, FrameBytes(type), kSamplesPerRound, kRounds,
+              width, height, 8 * bytesPerPixel, graph_test::FrameBytes(type), kSamplesPerRound,
+              kRounds,
               bareGraph.Copies() || emptyGraph.Copies() ? "; copies between allocators" : "");
   std::printf("  %-36s %10s %12s %10s\n", "", "us/sample", "- bare, us", "x bare");
   for (const Variant& variant : v)

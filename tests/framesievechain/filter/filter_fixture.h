@@ -7,8 +7,13 @@
 #include <wrl/client.h>
 
 #include "frame_sieve_chain.h"
+#include "test_graph.h"
 
 namespace fsc_filter_test {
+
+// The filter's tests name its parts and the graph test support plainly.
+using namespace fsc_filter;
+using namespace graph_test;
 
 struct MadeFilter {
   fsc_filter::FrameSieveChain* object = nullptr;  // not referenced: lives while `filter` holds it

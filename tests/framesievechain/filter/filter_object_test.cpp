@@ -13,7 +13,6 @@
 #include "module_objects.h"
 
 using Microsoft::WRL::ComPtr;
-using namespace fsc_filter;
 using namespace fsc_filter_test;
 
 namespace {

@@ -17,9 +17,7 @@
 #include "video_types.h"
 
 using Microsoft::WRL::ComPtr;
-using namespace fsc_filter;
 using namespace fsc_filter_test;
-using namespace graph_test;
 
 namespace {
 

@@ -96,8 +96,7 @@ TestSink::TestSink(TestSinkOptions options)
 
 HRESULT STDMETHODCALLTYPE TestSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
-  if (riid == IID_IAMFilterMiscFlags)
-    return dshow::GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
+  if (riid == IID_IAMFilterMiscFlags) return dshow::GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
   return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 

@@ -15,7 +15,6 @@
 #include "test_elements.h"
 #include "test_frames.h"
 
-using namespace fsc_filter;
 using namespace fsc_filter_test;
 
 namespace {

@@ -11,7 +11,6 @@
 #include "fault_guard.h"
 #include "test_elements.h"
 
-using namespace fsc_filter;
 using namespace fsc_filter_test;
 
 namespace {

@@ -13,6 +13,9 @@
 
 namespace fsc_filter_test {
 
+// The pipeline's tests name its parts plainly.
+using namespace fsc_filter;
+
 // An element's address as the script hands it to the chain.
 inline LONG_PTR Address(const void* element) { return reinterpret_cast<LONG_PTR>(element); }
 

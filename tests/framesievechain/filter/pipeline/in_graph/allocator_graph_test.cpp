@@ -12,9 +12,7 @@
 #include "chain_graph.h"
 #include "system_filters.h"
 
-using namespace fsc_filter;
 using namespace fsc_filter_test;
-using namespace graph_test;
 
 namespace {
 

@@ -19,9 +19,7 @@
 #include "test_elements.h"
 #include "test_graph.h"
 
-using namespace fsc_filter;
 using namespace fsc_filter_test;
-using namespace graph_test;
 
 namespace {
 

@@ -10,9 +10,7 @@
 
 #include "module_objects.h"
 
-using namespace fsc_filter;
 using namespace fsc_filter_test;
-using namespace graph_test;
 
 namespace {
 

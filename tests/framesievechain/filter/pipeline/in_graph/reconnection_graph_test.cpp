@@ -4,9 +4,7 @@
 
 #include "chain_graph.h"
 
-using namespace fsc_filter;
 using namespace fsc_filter_test;
-using namespace graph_test;
 
 namespace {
 
