@@ -10,6 +10,8 @@
 #include "com_helpers.h"
 #include "enum_pins.h"
 
+namespace dshow {
+
 CBaseFilter::CBaseFilter(LPCWSTR name, LPUNKNOWN outer, CCritSec* lock, REFCLSID clsid)
     : CUnknown(name, outer), m_clsid(clsid), m_pLock(lock) {}
 
@@ -221,3 +223,5 @@ HRESULT CBaseFilter::ReconnectPin(IPin* pin, const AM_MEDIA_TYPE* type) {
   }
   return m_pGraph->Reconnect(pin);
 }
+
+}  // namespace dshow

@@ -11,6 +11,8 @@
 #include "lock.h"
 #include "unknown.h"
 
+namespace dshow {
+
 class CBasePin;
 
 // What Register hands to the system's filter mapper; null means nothing to register.
@@ -81,3 +83,5 @@ class CBaseFilter : public CUnknown, public IBaseFilter, public IAMovieSetup {
   LPWSTR m_pFilterName = nullptr;  // the name given by the graph
   volatile LONG m_PinVersion = 1;
 };
+
+}  // namespace dshow

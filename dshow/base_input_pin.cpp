@@ -6,6 +6,8 @@
 #include "base_filter.h"
 #include "com_helpers.h"
 
+namespace dshow {
+
 namespace {
 
 // The properties of a sample as IMediaSample2 gives them, or pieced together
@@ -200,3 +202,5 @@ HRESULT CBaseInputPin::BreakConnect() {
   }
   return S_OK;
 }
+
+}  // namespace dshow

@@ -6,6 +6,8 @@
 
 #include "base_pin.h"
 
+namespace dshow {
+
 class CBaseInputPin : public CBasePin, public IMemInputPin {
  public:
   CBaseInputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* phr,
@@ -63,3 +65,5 @@ class CBaseInputPin : public CBasePin, public IMemInputPin {
   AM_SAMPLE2_PROPERTIES m_SampleProps{};
   CMediaType m_mtSample;
 };
+
+}  // namespace dshow

@@ -4,6 +4,8 @@
 
 #include "com_helpers.h"
 
+namespace dshow {
+
 CBaseOutputPin::CBaseOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* phr,
                                LPCWSTR pinName)
     : CBasePin(objectName, filter, lock, phr, pinName, PINDIR_OUTPUT) {}
@@ -111,3 +113,5 @@ HRESULT CBaseOutputPin::Inactive() {
   if (!m_pAllocator) return VFW_E_NO_ALLOCATOR;
   return m_pAllocator->Decommit();
 }
+
+}  // namespace dshow

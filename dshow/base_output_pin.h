@@ -6,6 +6,8 @@
 
 #include "base_pin.h"
 
+namespace dshow {
+
 class CBaseOutputPin : public CBasePin {
  public:
   CBaseOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* phr,
@@ -49,3 +51,5 @@ class CBaseOutputPin : public CBasePin {
   IMemAllocator* m_pAllocator = nullptr;
   IMemInputPin* m_pInputPin = nullptr;
 };
+
+}  // namespace dshow

@@ -8,6 +8,8 @@
 #include "com_helpers.h"
 #include "enum_media_types.h"
 
+namespace dshow {
+
 namespace {
 
 // A type check's answer as a connection failure: only S_OK accepts.
@@ -258,3 +260,5 @@ HRESULT CBasePin::Inactive() {
   m_bRunTimeError = false;
   return S_OK;
 }
+
+}  // namespace dshow

@@ -13,6 +13,8 @@
 #include "media_type.h"
 #include "unknown.h"
 
+namespace dshow {
+
 class CBaseFilter;
 
 class CBasePin : public CUnknown, public IPin, public IQualityControl {
@@ -96,3 +98,5 @@ class CBasePin : public CUnknown, public IPin, public IQualityControl {
   IQualityControl* m_pQSink = nullptr;  // not counted
   volatile LONG m_TypeVersion = 1;
 };
+
+}  // namespace dshow

@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+namespace dshow {
+
 bool IsEqualObject(IUnknown* first, IUnknown* second) {
   if (first == second) return true;
   if (!first || !second) return false;
@@ -30,3 +32,5 @@ HRESULT CreateMemoryAllocator(IMemAllocator** allocator) {
   return CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
                           reinterpret_cast<void**>(allocator));
 }
+
+}  // namespace dshow

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <strmif.h>
 
+namespace dshow {
+
 // Whether two interface pointers belong to one COM object (IUnknown identity).
 bool IsEqualObject(IUnknown* first, IUnknown* second);
 
@@ -12,3 +14,5 @@ HRESULT AMGetWideString(LPCWSTR text, LPWSTR* copy);
 
 // A new instance of the system's memory allocator (CLSID_MemoryAllocator).
 HRESULT CreateMemoryAllocator(IMemAllocator** allocator);
+
+}  // namespace dshow

@@ -5,6 +5,8 @@
 #include "base_pin.h"
 #include "media_type.h"
 
+namespace dshow {
+
 CEnumMediaTypes::CEnumMediaTypes(CBasePin* pin, const CEnumMediaTypes* from)
     : m_pPin(pin), m_Version(pin->GetMediaTypeVersion()) {
   if (from) {
@@ -82,3 +84,5 @@ STDMETHODIMP CEnumMediaTypes::Clone(IEnumMediaTypes** clone) {
   (*clone)->AddRef();
   return S_OK;
 }
+
+}  // namespace dshow

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <strmif.h>
 
+namespace dshow {
+
 class CBasePin;
 
 class CEnumMediaTypes : public IEnumMediaTypes {
@@ -33,3 +35,5 @@ class CEnumMediaTypes : public IEnumMediaTypes {
   int m_Position = 0;
   LONG m_Version;
 };
+
+}  // namespace dshow

@@ -5,6 +5,8 @@
 #include "base_filter.h"
 #include "base_pin.h"
 
+namespace dshow {
+
 CEnumPins::CEnumPins(CBaseFilter* filter, const CEnumPins* from)
     : m_pFilter(filter), m_Version(filter->GetPinVersion()) {
   if (from) {
@@ -82,3 +84,5 @@ STDMETHODIMP CEnumPins::Clone(IEnumPins** clone) {
   (*clone)->AddRef();
   return S_OK;
 }
+
+}  // namespace dshow

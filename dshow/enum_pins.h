@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <strmif.h>
 
+namespace dshow {
+
 class CBaseFilter;
 
 class CEnumPins : public IEnumPins {
@@ -33,3 +35,5 @@ class CEnumPins : public IEnumPins {
   int m_Position = 0;
   LONG m_Version;
 };
+
+}  // namespace dshow

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+namespace dshow {
+
 class CCritSec {
  public:
   CCritSec() { InitializeCriticalSection(&section_); }
@@ -28,3 +30,5 @@ class CAutoLock {
  private:
   CCritSec* lock_;
 };
+
+}  // namespace dshow

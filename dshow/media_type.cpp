@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace dshow {
+
 void FreeMediaType(AM_MEDIA_TYPE& type) {
   if (type.cbFormat != 0 || type.pbFormat) CoTaskMemFree(type.pbFormat);
   type.cbFormat = 0;
@@ -144,3 +146,5 @@ void CMediaType::InitMediaType() {
   bFixedSizeSamples = TRUE;
   lSampleSize = 1;
 }
+
+}  // namespace dshow

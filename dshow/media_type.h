@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <strmif.h>
 
+namespace dshow {
+
 class CMediaType : public AM_MEDIA_TYPE {
  public:
   CMediaType();
@@ -56,3 +58,5 @@ void DeleteMediaType(AM_MEDIA_TYPE* type);
 AM_MEDIA_TYPE* CreateMediaType(const AM_MEDIA_TYPE* source);
 // Deep-copies `source` into the uninitialised `target`.
 HRESULT CopyMediaType(AM_MEDIA_TYPE* target, const AM_MEDIA_TYPE* source);
+
+}  // namespace dshow

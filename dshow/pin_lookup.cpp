@@ -1,5 +1,7 @@
 #include "pin_lookup.h"
 
+namespace dshow {
+
 using Microsoft::WRL::ComPtr;
 
 ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
@@ -12,3 +14,5 @@ ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
   }
   return nullptr;
 }
+
+}  // namespace dshow

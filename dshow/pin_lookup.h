@@ -5,5 +5,9 @@
 #include <strmif.h>
 #include <wrl/client.h>
 
+namespace dshow {
+
 // The first pin of `filter` in `direction`; null if it has none.
 Microsoft::WRL::ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction);
+
+}  // namespace dshow

@@ -2,6 +2,8 @@
 
 #include <uuids.h>
 
+namespace dshow {
+
 HRESULT CreatePosPassThru(LPUNKNOWN outer, BOOL renderer, IPin* upstreamOf, IUnknown** passThru) {
   if (!passThru) return E_POINTER;
   *passThru = nullptr;
@@ -22,3 +24,5 @@ HRESULT CreatePosPassThru(LPUNKNOWN outer, BOOL renderer, IPin* upstreamOf, IUnk
   *passThru = inner;
   return S_OK;
 }
+
+}  // namespace dshow

@@ -6,6 +6,10 @@
 #include <windows.h>
 #include <strmif.h>
 
+namespace dshow {
+
 // `outer` is the aggregating object's controlling IUnknown; `passThru`
 // receives the inner IUnknown, which the aggregating object owns.
 HRESULT CreatePosPassThru(LPUNKNOWN outer, BOOL renderer, IPin* upstreamOf, IUnknown** passThru);
+
+}  // namespace dshow

@@ -4,6 +4,8 @@
 
 #include "com_helpers.h"
 
+namespace dshow {
+
 CSingleTypeOutputPin::CSingleTypeOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock,
                                            HRESULT* phr, const CMediaType& type, long minBuffers)
     : CBaseOutputPin(objectName, filter, lock, phr, L"Output"), type_(type), minBuffers_(minBuffers) {}
@@ -33,3 +35,5 @@ HRESULT CSingleTypeOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCAT
   // The allocator may round the request, but a frame must still fit.
   return actual.cbBuffer < frameBytes ? E_FAIL : S_OK;
 }
+
+}  // namespace dshow

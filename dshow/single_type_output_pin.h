@@ -5,6 +5,8 @@
 
 #include "base_output_pin.h"
 
+namespace dshow {
+
 class CSingleTypeOutputPin : public CBaseOutputPin {
  public:
   // `type` belongs to the source and must outlive the pin; `minBuffers` is
@@ -21,3 +23,5 @@ class CSingleTypeOutputPin : public CBaseOutputPin {
   const CMediaType& type_;
   const long minBuffers_;
 };
+
+}  // namespace dshow

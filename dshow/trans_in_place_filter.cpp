@@ -7,6 +7,8 @@
 #include "trans_in_place_input_pin.h"
 #include "trans_in_place_output_pin.h"
 
+namespace dshow {
+
 CTransInPlaceFilter::CTransInPlaceFilter(LPCWSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT*,
                                          bool modifiesData)
     : CTransformFilter(name, outer, clsid), m_bModifiesData(modifiesData) {}
@@ -116,3 +118,5 @@ HRESULT CTransInPlaceFilter::Receive(IMediaSample* sample) {
   work->Release();
   return hr;
 }
+
+}  // namespace dshow

@@ -9,6 +9,8 @@
 
 #include "transform_filter.h"
 
+namespace dshow {
+
 class CTransInPlaceInputPin;
 class CTransInPlaceOutputPin;
 
@@ -61,3 +63,5 @@ class CTransInPlaceFilter : public CTransformFilter {
   friend class CTransInPlaceInputPin;
   friend class CTransInPlaceOutputPin;
 };
+
+}  // namespace dshow

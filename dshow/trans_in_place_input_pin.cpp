@@ -6,6 +6,8 @@
 #include "trans_in_place_filter.h"
 #include "trans_in_place_output_pin.h"
 
+namespace dshow {
+
 CTransInPlaceInputPin::CTransInPlaceInputPin(LPCWSTR objectName, CTransInPlaceFilter* filter,
                                              HRESULT* phr, LPCWSTR pinName)
     : CTransformInputPin(objectName, filter, phr, pinName), m_pTIPFilter(filter) {}
@@ -61,3 +63,5 @@ STDMETHODIMP CTransInPlaceInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIE
   if (!output || !output->IsConnected()) return E_NOTIMPL;
   return output->ConnectedIMemInputPin()->GetAllocatorRequirements(props);
 }
+
+}  // namespace dshow

@@ -7,6 +7,8 @@
 
 #include "transform_input_pin.h"
 
+namespace dshow {
+
 class CTransInPlaceFilter;
 
 class CTransInPlaceInputPin : public CTransformInputPin {
@@ -32,3 +34,5 @@ class CTransInPlaceInputPin : public CTransformInputPin {
  protected:
   CTransInPlaceFilter* const m_pTIPFilter;
 };
+
+}  // namespace dshow

@@ -6,6 +6,8 @@
 #include "trans_in_place_filter.h"
 #include "trans_in_place_input_pin.h"
 
+namespace dshow {
+
 CTransInPlaceOutputPin::CTransInPlaceOutputPin(LPCWSTR objectName, CTransInPlaceFilter* filter,
                                                HRESULT* phr, LPCWSTR pinName)
     : CTransformOutputPin(objectName, filter, phr, pinName), m_pTIPFilter(filter) {}
@@ -100,3 +102,5 @@ HRESULT CTransInPlaceOutputPin::DecideSeparateAllocator(IMemInputPin* pin, IMemA
   }
   return hr;
 }
+
+}  // namespace dshow

@@ -5,6 +5,8 @@
 
 #include "transform_output_pin.h"
 
+namespace dshow {
+
 class CTransInPlaceFilter;
 
 class CTransInPlaceOutputPin : public CTransformOutputPin {
@@ -37,3 +39,5 @@ class CTransInPlaceOutputPin : public CTransformOutputPin {
 
   CTransInPlaceFilter* const m_pTIPFilter;
 };
+
+}  // namespace dshow

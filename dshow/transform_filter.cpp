@@ -8,6 +8,8 @@
 #include "transform_input_pin.h"
 #include "transform_output_pin.h"
 
+namespace dshow {
+
 CTransformFilter::CTransformFilter(LPCWSTR name, LPUNKNOWN outer, REFCLSID clsid)
     : CBaseFilter(name, outer, &m_csFilter, clsid) {}
 
@@ -163,3 +165,5 @@ HRESULT CTransformFilter::EndFlush() {
 HRESULT CTransformFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
   return m_pOutput ? m_pOutput->DeliverNewSegment(start, stop, rate) : S_OK;
 }
+
+}  // namespace dshow

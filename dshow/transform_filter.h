@@ -8,6 +8,8 @@
 #include "base_filter.h"
 #include "media_type.h"
 
+namespace dshow {
+
 class CTransformInputPin;
 class CTransformOutputPin;
 
@@ -77,3 +79,5 @@ class CTransformFilter : public CBaseFilter {
   friend class CTransformInputPin;
   friend class CTransformOutputPin;
 };
+
+}  // namespace dshow

@@ -6,6 +6,8 @@
 #include "transform_filter.h"
 #include "transform_output_pin.h"
 
+namespace dshow {
+
 CTransformInputPin::CTransformInputPin(LPCWSTR objectName, CTransformFilter* filter, HRESULT* phr,
                                        LPCWSTR pinName)
     : CBaseInputPin(objectName, filter, &filter->m_csFilter, phr, pinName),
@@ -89,3 +91,5 @@ STDMETHODIMP CTransformInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME
   CBasePin::NewSegment(start, stop, rate);
   return m_pTransformFilter->NewSegment(start, stop, rate);
 }
+
+}  // namespace dshow

@@ -5,6 +5,8 @@
 
 #include "base_input_pin.h"
 
+namespace dshow {
+
 class CTransformFilter;
 
 class CTransformInputPin : public CBaseInputPin {
@@ -31,3 +33,5 @@ class CTransformInputPin : public CBaseInputPin {
  protected:
   CTransformFilter* const m_pTransformFilter;
 };
+
+}  // namespace dshow

@@ -8,6 +8,8 @@
 #include "transform_filter.h"
 #include "transform_input_pin.h"
 
+namespace dshow {
+
 CTransformOutputPin::CTransformOutputPin(LPCWSTR objectName, CTransformFilter* filter, HRESULT* phr,
                                          LPCWSTR pinName)
     : CBaseOutputPin(objectName, filter, &filter->m_csFilter, phr, pinName),
@@ -83,3 +85,5 @@ STDMETHODIMP CTransformOutputPin::Notify(IBaseFilter*, Quality quality) {
   CTransformInputPin* input = m_pTransformFilter->m_pInput;
   return input ? input->PassNotify(quality) : VFW_E_NOT_FOUND;
 }
+
+}  // namespace dshow

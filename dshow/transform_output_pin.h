@@ -6,6 +6,8 @@
 
 #include "base_output_pin.h"
 
+namespace dshow {
+
 class CTransformFilter;
 
 class CTransformOutputPin : public CBaseOutputPin {
@@ -33,3 +35,5 @@ class CTransformOutputPin : public CBaseOutputPin {
   IUnknown* m_pPosition = nullptr;  // inner IUnknown of the seeking pass-through
   CCritSec m_PositionLock;          // guards making it, and nothing else
 };
+
+}  // namespace dshow

@@ -1,5 +1,7 @@
 #include "unknown.h"
 
+namespace dshow {
+
 CUnknown::CUnknown(LPCWSTR name, LPUNKNOWN outer)
     : CBaseObject(name),
       m_pUnknown(outer ? outer : reinterpret_cast<LPUNKNOWN>(static_cast<PNDUNKNOWN>(this))) {}
@@ -33,3 +35,5 @@ HRESULT GetInterface(LPUNKNOWN unknown, void** ppv) {
   unknown->AddRef();
   return S_OK;
 }
+
+}  // namespace dshow

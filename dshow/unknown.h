@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <unknwn.h>
 
+namespace dshow {
+
 // Same layout as IUnknown, so that a pointer to it can stand in for the
 // inner IUnknown of an aggregated object.
 struct INonDelegatingUnknown {
@@ -60,3 +62,5 @@ HRESULT GetInterface(LPUNKNOWN unknown, void** ppv);
   }                                                                             \
   STDMETHODIMP_(ULONG) AddRef() override { return GetOwner()->AddRef(); }       \
   STDMETHODIMP_(ULONG) Release() override { return GetOwner()->Release(); }
+
+}  // namespace dshow

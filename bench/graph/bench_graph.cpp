@@ -29,6 +29,7 @@
 #include "video_types.h"
 
 using Microsoft::WRL::ComPtr;
+using namespace fsc_filter;
 
 namespace bench {
 
@@ -38,7 +39,7 @@ constexpr int kRounds = 15;
 
 // A picture with edges for the edges element to find: squares of 32 pixels,
 // light and dark, over a horizontal gradient, the same in every frame.
-FrameGenerator SquaresPicture(int width, int height) {
+graph_test::FrameGenerator SquaresPicture(int width, int height) {
   const int rowBytes = (width * 3 + 3) / 4 * 4;
   auto picture = std::make_shared<std::vector<BYTE>>(size_t(rowBytes) * height);
   for (int y = 0; y < height; ++y)
@@ -99,7 +100,8 @@ class ElementCallback : public ISampleGrabberCB {
 
 // The Sample Grabber for frames of `type`, calling `callback` in place or on
 // its buffered copy.
-ComPtr<IBaseFilter> MakeGrabber(const CMediaType& type, ElementCallback* callback, bool copy) {
+ComPtr<IBaseFilter> MakeGrabber(const dshow::CMediaType& type, ElementCallback* callback,
+                                bool copy) {
   ComPtr<IBaseFilter> filter = MakeSystemFilter(CLSID_SampleGrabber);
   ComPtr<ISampleGrabber> grabber;
   if (!filter || FAILED(filter.As(&grabber)) || FAILED(grabber->SetMediaType(&type)) ||
@@ -139,7 +141,7 @@ struct Route {
 };
 
 bool RunSize(int width, int height) {
-  const CMediaType type = MakeRgbType(3, width, height);
+  const dshow::CMediaType type = graph_test::MakeRgbType(3, width, height);
   const int framesPerRound = width * height >= 1920 * 1080 ? 30 : 200;
 
   // Each element serves one route. Declared first, the elements and
@@ -186,7 +188,7 @@ bool RunSize(int width, int height) {
   MeasureInRounds(v, 1, kRounds);
 
   std::printf("\n%d x %d RGB24 (%ld bytes per frame, %d frames per round, best of %d rounds)\n",
-              width, height, FrameBytes(type), framesPerRound, kRounds);
+              width, height, graph_test::FrameBytes(type), framesPerRound, kRounds);
   std::printf("  %-34s %10s %18s %18s\n", "", "frames/s", "x grabber in place",
               "x grabber copy");
   bool ok = true;

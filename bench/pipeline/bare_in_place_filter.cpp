@@ -9,6 +9,6 @@ const CLSID kBareInPlaceFilterClsid = {
 }  // namespace
 
 BareInPlaceFilter::BareInPlaceFilter(HRESULT* phr)
-    : CTransInPlaceFilter(nullptr, nullptr, kBareInPlaceFilterClsid, phr, true) {}
+    : dshow::CTransInPlaceFilter(nullptr, nullptr, kBareInPlaceFilterClsid, phr, true) {}
 
 }  // namespace bench

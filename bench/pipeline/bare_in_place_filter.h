@@ -6,11 +6,11 @@
 
 namespace bench {
 
-class BareInPlaceFilter : public CTransInPlaceFilter {
+class BareInPlaceFilter : public dshow::CTransInPlaceFilter {
  public:
   explicit BareInPlaceFilter(HRESULT* phr);
 
-  HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
+  HRESULT CheckInputType(const dshow::CMediaType*) override { return S_OK; }
   HRESULT Transform(IMediaSample*) override { return S_OK; }
 };
 

@@ -8,7 +8,7 @@
 namespace bench {
 
 // Works in place and changes nothing.
-class NothingElement : public ImageFilter {
+class NothingElement : public fsc_filter::ImageFilter {
  public:
   void Reserved() override {}
   IplImage* Setup(IplImage* image) override { return image; }
@@ -17,7 +17,7 @@ class NothingElement : public ImageFilter {
 };
 
 // Returns a grey image made beforehand.
-class FixedResultElement : public ImageFilter {
+class FixedResultElement : public fsc_filter::ImageFilter {
  public:
   explicit FixedResultElement(IplImage* result) : result_(result) {}
   void Reserved() override {}

@@ -18,6 +18,8 @@
 #include "bench_rounds.h"
 #include "frame_pipeline.h"
 
+using namespace fsc_filter;
+
 namespace bench {
 
 namespace {

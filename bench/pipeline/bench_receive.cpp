@@ -23,6 +23,7 @@
 #include "video_types.h"
 
 using Microsoft::WRL::ComPtr;
+using namespace fsc_filter;
 
 namespace bench {
 
@@ -34,8 +35,8 @@ constexpr int kSamplesPerRound = 2000;
 // source -> `filter` -> Null Renderer, running, with one sample to hand in.
 class ReceiveGraph {
  public:
-  ReceiveGraph(CTransInPlaceFilter* filter, const CMediaType& type)
-      : filter_(filter), graph_(type, PatternFrames(), {filter}) {
+  ReceiveGraph(dshow::CTransInPlaceFilter* filter, const dshow::CMediaType& type)
+      : filter_(filter), graph_(type, graph_test::PatternFrames(), {filter}) {
     ComPtr<IPin> input;
     if (!graph_.Running() || FAILED(filter->FindPin(L"In", input.GetAddressOf())) ||
         FAILED(input.As(&input_)))
@@ -45,8 +46,8 @@ class ReceiveGraph {
       return;
     BYTE* data = nullptr;
     sample_->GetPointer(&data);
-    PatternFrames()(0, data, FrameBytes(type));
-    sample_->SetActualDataLength(FrameBytes(type));
+    graph_test::PatternFrames()(0, data, graph_test::FrameBytes(type));
+    sample_->SetActualDataLength(graph_test::FrameBytes(type));
   }
   bool Ready() const { return sample_ != nullptr; }
   bool Copies() const { return filter_->UsingDifferentAllocators(); }
@@ -57,7 +58,7 @@ class ReceiveGraph {
   long Failures() const { return failures_; }
 
  private:
-  CTransInPlaceFilter* filter_;
+  dshow::CTransInPlaceFilter* filter_;
   NullRendererGraph graph_;
   ComPtr<IMemInputPin> input_;
   ComPtr<IMediaSample> sample_;  // released before the graph stops
@@ -71,7 +72,7 @@ ComPtr<Filter> MakeFilter() {
 }
 
 bool RunSize(int width, int height, int bytesPerPixel) {
-  const CMediaType type = MakeRgbType(bytesPerPixel, width, height);
+  const dshow::CMediaType type = graph_test::MakeRgbType(bytesPerPixel, width, height);
   ComPtr<BareInPlaceFilter> bare = MakeFilter<BareInPlaceFilter>();
   ComPtr<FrameSieveChain> empty = MakeFilter<FrameSieveChain>();
   ComPtr<FrameSieveChain> nothing = MakeFilter<FrameSieveChain>();
@@ -99,7 +100,8 @@ bool RunSize(int width, int height, int bytesPerPixel) {
     if (graph->Failures() != 0) std::printf("%ld samples not taken\n", graph->Failures());
 
   std::printf("\n%d x %d RGB%d (%ld bytes per sample, %d samples per round, best of %d rounds%s)\n",
-              width, height, 8 * bytesPerPixel, FrameBytes(type), kSamplesPerRound, kRounds,
+              width, height, 8 * bytesPerPixel, graph_test::FrameBytes(type), kSamplesPerRound,
+              kRounds,
               bareGraph.Copies() || emptyGraph.Copies() ? "; copies between allocators" : "");
   std::printf("  %-36s %10s %12s %10s\n", "", "us/sample", "- bare, us", "x bare");
   for (const Variant& variant : v)

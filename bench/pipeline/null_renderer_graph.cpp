@@ -6,6 +6,7 @@
 #include "qedit_ids.h"
 
 using Microsoft::WRL::ComPtr;
+using namespace graph_test;
 
 namespace bench {
 
@@ -16,7 +17,7 @@ ComPtr<IBaseFilter> MakeSystemFilter(const CLSID& clsid) {
   return filter;
 }
 
-NullRendererGraph::NullRendererGraph(const CMediaType& type, FrameGenerator frames,
+NullRendererGraph::NullRendererGraph(const dshow::CMediaType& type, FrameGenerator frames,
                                      std::initializer_list<IBaseFilter*> middle)
     : source_(TestSource::Make(type, std::move(frames))),
       renderer_(MakeSystemFilter(CLSID_NullRenderer)) {

@@ -16,7 +16,7 @@ namespace bench {
 
 class NullRendererGraph {
  public:
-  NullRendererGraph(const CMediaType& type, FrameGenerator frames,
+  NullRendererGraph(const dshow::CMediaType& type, graph_test::FrameGenerator frames,
                     std::initializer_list<IBaseFilter*> middle);
   ~NullRendererGraph();
   NullRendererGraph(const NullRendererGraph&) = delete;
@@ -29,8 +29,8 @@ class NullRendererGraph {
   bool SendFrames(int count);
 
  private:
-  TestGraph graph_;
-  Microsoft::WRL::ComPtr<TestSource> source_;
+  graph_test::TestGraph graph_;
+  Microsoft::WRL::ComPtr<graph_test::TestSource> source_;
   Microsoft::WRL::ComPtr<IBaseFilter> renderer_;
   bool running_ = false;
 };

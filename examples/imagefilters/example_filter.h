@@ -12,7 +12,7 @@
 
 namespace imagefilters {
 
-class ExampleFilter : public ImageFilter {
+class ExampleFilter : public fsc_filter::ImageFilter {
  public:
   virtual ~ExampleFilter() = default;
   void Reserved() override {}

@@ -9,14 +9,14 @@ extern "C" {
 __stdcall void* CreateImageFilter(const char* name) {
   if (name == nullptr) return nullptr;
   try {
-    return static_cast<ImageFilter*>(imagefilters::MakeExampleFilter(name));
+    return static_cast<fsc_filter::ImageFilter*>(imagefilters::MakeExampleFilter(name));
   } catch (...) {
     return nullptr;
   }
 }
 
 __stdcall void DestroyImageFilter(void* element) {
-  delete static_cast<imagefilters::ExampleFilter*>(static_cast<ImageFilter*>(element));
+  delete static_cast<imagefilters::ExampleFilter*>(static_cast<fsc_filter::ImageFilter*>(element));
 }
 
 }  // extern "C"

@@ -4,8 +4,10 @@
 #include "frame_sieve_chain_output_pin.h"
 #include "pixel_format_check.h"
 
+namespace fsc_filter {
+
 FrameSieveChain::FrameSieveChain(HRESULT* phr)
-    : CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true) {
+    : dshow::CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true) {
   HRESULT pinResult = S_OK;
   m_pInput = new FrameSieveChainInputPin(this, &pinResult);
   m_pOutput = new FrameSieveChainOutputPin(this, &pinResult);
@@ -20,7 +22,7 @@ HRESULT STDMETHODCALLTYPE FrameSieveChain::NonDelegatingQueryInterface(REFIID ri
   return CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-HRESULT FrameSieveChain::CheckInputType(const CMediaType* type) {
+HRESULT FrameSieveChain::CheckInputType(const dshow::CMediaType* type) {
   return CheckPixelFormat(*type, settings_.alignment.load(std::memory_order_relaxed));
 }
 
@@ -31,3 +33,5 @@ FrameSieveChainInputPin* FrameSieveChain::Input() const {
 FrameSieveChainOutputPin* FrameSieveChain::Output() const {
   return static_cast<FrameSieveChainOutputPin*>(m_pOutput);
 }
+
+}  // namespace fsc_filter

@@ -18,6 +18,8 @@
 #include "module_lifetime.h"
 #include "trans_in_place_filter.h"
 
+namespace fsc_filter {
+
 class FrameSieveChainInputPin;
 class FrameSieveChainOutputPin;
 
@@ -27,7 +29,7 @@ inline constexpr CLSID CLSID_FrameSieveChain = {
 
 // ModuleLifetime first: the module stays loaded until the very end of the
 // destruction, which tears the pipeline down and deletes the pins.
-class FrameSieveChain : private ModuleLifetime, public CTransInPlaceFilter {
+class FrameSieveChain : private ModuleLifetime, public dshow::CTransInPlaceFilter {
  public:
   // Script thread. `phr` goes to the base class and nowhere else; a made
   // filter is usable. The reference count starts at 0.
@@ -42,7 +44,7 @@ class FrameSieveChain : private ModuleLifetime, public CTransInPlaceFilter {
   // Script thread (connections, QueryAccept) and streaming thread (a type
   // that a sample brings): the pixel-format rule of both pins, with the
   // Alignment of the moment.
-  HRESULT CheckInputType(const CMediaType* type) override;
+  HRESULT CheckInputType(const dshow::CMediaType* type) override;
   HRESULT Transform(IMediaSample*) override { return S_OK; }
 
   FrameSieveChainInputPin* Input() const;
@@ -57,3 +59,5 @@ class FrameSieveChain : private ModuleLifetime, public CTransInPlaceFilter {
   FilterSettings settings_;
   FramePipeline pipeline_{settings_};
 };
+
+}  // namespace fsc_filter

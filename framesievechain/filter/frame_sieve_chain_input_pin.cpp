@@ -5,8 +5,10 @@
 #include "frame_sieve_chain.h"
 #include "frame_sieve_chain_output_pin.h"
 
+namespace fsc_filter {
+
 FrameSieveChainInputPin::FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr)
-    : CTransInPlaceInputPin(nullptr, filter, phr, L"Input"), filter_(filter) {}
+    : dshow::CTransInPlaceInputPin(nullptr, filter, phr, L"Input"), filter_(filter) {}
 
 STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   if (!sample) return E_POINTER;
@@ -28,7 +30,7 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   // can block as long as waiting for a buffer can. Holding the receive lock
   // over the chain work makes Stop wait for that work too.
   FramePipeline::SampleScope chainWork(filter_->Pipeline());
-  CAutoLock receiveLock(filter_->ReceiveLock());
+  dshow::CAutoLock receiveLock(filter_->ReceiveLock());
 
   // Refuses samples while stopped, flushing or not connected, before any
   // element sees them; adopts a type that the sample brings.
@@ -50,3 +52,5 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   work->Release();
   return hr;
 }
+
+}  // namespace fsc_filter

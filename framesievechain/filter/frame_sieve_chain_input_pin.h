@@ -7,9 +7,11 @@
 
 #include "trans_in_place_input_pin.h"
 
+namespace fsc_filter {
+
 class FrameSieveChain;
 
-class FrameSieveChainInputPin : public CTransInPlaceInputPin {
+class FrameSieveChainInputPin : public dshow::CTransInPlaceInputPin {
  public:
   // Script thread, from the filter's constructor.
   FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr);
@@ -21,3 +23,5 @@ class FrameSieveChainInputPin : public CTransInPlaceInputPin {
  private:
   FrameSieveChain* const filter_;
 };
+
+}  // namespace fsc_filter

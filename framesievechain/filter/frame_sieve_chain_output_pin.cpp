@@ -2,5 +2,9 @@
 
 #include "frame_sieve_chain.h"
 
+namespace fsc_filter {
+
 FrameSieveChainOutputPin::FrameSieveChainOutputPin(FrameSieveChain* filter, HRESULT* phr)
-    : CTransInPlaceOutputPin(nullptr, filter, phr, L"Output") {}
+    : dshow::CTransInPlaceOutputPin(nullptr, filter, phr, L"Output") {}
+
+}  // namespace fsc_filter

@@ -5,10 +5,14 @@
 
 #include "trans_in_place_output_pin.h"
 
+namespace fsc_filter {
+
 class FrameSieveChain;
 
-class FrameSieveChainOutputPin : public CTransInPlaceOutputPin {
+class FrameSieveChainOutputPin : public dshow::CTransInPlaceOutputPin {
  public:
   // Script thread, from the filter's constructor.
   FrameSieveChainOutputPin(FrameSieveChain* filter, HRESULT* phr);
 };
+
+}  // namespace fsc_filter

@@ -4,6 +4,8 @@
 
 namespace fsc_xtra {
 
+using fsc_filter::FrameSieveChain;
+
 // The script object's set-up is a host entry: no exception of the filter's
 // construction (its pins are made with a throwing new) may leave it.
 void* FilterAccess::Make() {

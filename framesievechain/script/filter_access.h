@@ -8,7 +8,9 @@
 #include <windows.h>
 
 struct IBaseFilter;
+namespace fsc_filter {
 class FrameSieveChain;
+}  // namespace fsc_filter
 
 namespace fsc_xtra {
 
@@ -34,7 +36,7 @@ class FilterAccess {
   void ClearFilter() const;
 
  private:
-  ::FrameSieveChain* filter_;
+  fsc_filter::FrameSieveChain* filter_;
 };
 
 }  // namespace fsc_xtra

@@ -152,7 +152,7 @@ const xtra::Module xtra::kModule = {
     .registrationClassId =
         MOA_ID(0x865BA4AC, 0x5D4E, 0x4F84, 0xAE, 0x94, 0xE3, 0xAE, 0xCA, 0x26, 0xDB, 0x57),
     // The script class goes by the filter's own class ID.
-    .scriptClassId = CLSID_FrameSieveChain,
+    .scriptClassId = fsc_filter::CLSID_FrameSieveChain,
     .messageTable = "xtra FrameSieveChain\nnew object me\n",
     .printFormat = "< FrameSieveChain %d>",
     .interfaceText = fsc_xtra::kInterfaceText,

@@ -10,6 +10,8 @@
 
 #include "../frame/xtra_fixture.h"
 
+namespace file_xtra_test {
+
 class FileXtraTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,3 +106,5 @@ class FileXtraTest : public ::testing::Test {
   std::wstring folder_;
   wchar_t savedDirectory_[MAX_PATH] = L"";
 };
+
+}  // namespace file_xtra_test

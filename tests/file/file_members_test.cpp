@@ -3,6 +3,8 @@
 #include "file_fixture.h"
 
 using namespace testhost;
+using namespace file_xtra_test;
+using namespace xtra_test;
 
 namespace {
 

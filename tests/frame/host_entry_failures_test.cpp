@@ -4,6 +4,7 @@
 #include "xtra_fixture.h"
 
 using namespace testhost;
+using namespace xtra_test;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "script_object.h"
 #include "xtra_module.h"
 
+namespace xtra_test {
+
 struct XtraKind {
   const wchar_t* file;
   const char* name;
@@ -52,3 +54,5 @@ class XtraTest : public ::testing::TestWithParam<XtraKind> {
 #define FOR_BOTH_XTRAS(suite) \
   INSTANTIATE_TEST_SUITE_P(Xtras, suite, ::testing::Values(kFileXtra, kFrameSieveChainXtra), \
                            [](const auto& info) { return std::string(info.param.name); })
+
+}  // namespace xtra_test

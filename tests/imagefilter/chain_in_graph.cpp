@@ -5,9 +5,13 @@
 
 #include "frame_patterns.h"
 #include "moa_ids.h"
+#include "test_ends.h"
 #include "video_types.h"
 
+namespace imagefilter_test {
+
 using namespace testhost;
+using namespace graph_test;
 
 namespace {
 constexpr REFERENCE_TIME kFrameTime = 333333;  // the test source's frame time
@@ -33,13 +37,8 @@ void ChainWithFsc::Build(int bytesPerPixel) {
   IBaseFilter* filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
 
   type = MakeRgbType(bytesPerPixel, kWidth, kHeight);
-  source = TestSource::Make(type, PatternFrames(kSeed));
-  sink = TestSink::Make();
-  ASSERT_EQ(graph.Add(source.Get(), L"source"), S_OK);
-  ASSERT_EQ(graph.Add(filter, L"FrameSieveChain"), S_OK);
-  ASSERT_EQ(graph.Add(sink.Get(), L"sink"), S_OK);
-  ASSERT_EQ(graph.Connect(source.Get(), filter), S_OK);
-  ASSERT_EQ(graph.Connect(filter, sink.Get()), S_OK);
+  ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(kSeed), source,
+                         sink);
 }
 
 ScriptObject& ChainWithFsc::AppendElement(const char* kind) {
@@ -111,3 +110,5 @@ bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel) {
     if (frame[p] != frame[p + 1] || frame[p] != frame[p + 2]) return false;
   return true;
 }
+
+}  // namespace imagefilter_test

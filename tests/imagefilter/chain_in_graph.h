@@ -20,6 +20,8 @@
 #include "test_source.h"
 #include "xtra_module.h"
 
+namespace imagefilter_test {
+
 using Bytes = std::vector<BYTE>;
 
 constexpr long kPatienceMs = 60000;       // only bounds a hang
@@ -36,13 +38,13 @@ class ChainWithFsc : public ::testing::Test {
   void Append(long address);
 
   // Runs `count` frames to the end of the stream and gives what the sink got.
-  std::vector<ReceivedFrame> RunFrames(int count);
+  std::vector<graph_test::ReceivedFrame> RunFrames(int count);
   // Starts `count` frames and returns while they stream.
   void StartFrames(int count);
   // Waits for the end of a stream begun by StartFrames; the frames in order.
-  std::vector<ReceivedFrame> FinishFrames();
+  std::vector<graph_test::ReceivedFrame> FinishFrames();
   // What the source filled a received frame with.
-  Bytes SourceFrame(const ReceivedFrame& frame) const;
+  Bytes SourceFrame(const graph_test::ReceivedFrame& frame) const;
   // Lets the graph go, which destroys the filter, and the FrameSieveChain object.
   void DestroyFilter();
 
@@ -52,10 +54,10 @@ class ChainWithFsc : public ::testing::Test {
   std::unique_ptr<testhost::ScriptObject> fsc;
   std::unique_ptr<testhost::Answer> handed;
   std::vector<std::unique_ptr<testhost::ScriptObject>> elements;
-  CMediaType type;
-  TestGraph graph;
-  Microsoft::WRL::ComPtr<TestSource> source;
-  Microsoft::WRL::ComPtr<TestSink> sink;
+  dshow::CMediaType type;
+  graph_test::TestGraph graph;
+  Microsoft::WRL::ComPtr<graph_test::TestSource> source;
+  Microsoft::WRL::ComPtr<graph_test::TestSink> sink;
 };
 
 // RGB24 and RGB32 frames.
@@ -74,3 +76,5 @@ Bytes Thresholded(Bytes frame, int level);
 long long Roughness(const Bytes& frame, int bytesPerPixel);
 // Whether every pixel's blue, green and red are equal.
 bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel);
+
+}  // namespace imagefilter_test

@@ -12,6 +12,8 @@
 #include "chain_in_graph.h"
 
 using namespace testhost;
+using namespace graph_test;
+using namespace imagefilter_test;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "stand_in.h"
 
 using namespace testhost;
+using namespace xtra_test;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "fsc_element.h"
 #include "result_drawing.h"
 
+using namespace fsc_filter;
+
 namespace {
 
 #define SAME_FIELD(field) \

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace fsc_filter {
+
 namespace {
 
 // The registration record that the system walks on an exception, extended
@@ -68,3 +70,5 @@ bool CallWithFaultGuard(void (*call)(void* context), void* context) noexcept {
   thread->ExceptionList = frame.record.Next;
   return true;
 }
+
+}  // namespace fsc_filter

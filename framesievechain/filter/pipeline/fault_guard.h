@@ -1,5 +1,7 @@
 #pragma once
 
+namespace fsc_filter {
+
 // Calls `call(context)` under a structured-exception frame of its own and
 // reports whether it returned. An exception that leaves `call` through the
 // system's exception dispatch (an access violation, a C++ exception thrown
@@ -13,3 +15,5 @@
 // leave it. Objects with destructors in frames of our own between this call
 // and a fault are skipped, so `call` should hold none around foreign code.
 bool CallWithFaultGuard(void (*call)(void* context), void* context) noexcept;
+
+}  // namespace fsc_filter

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace fsc_filter {
+
 // What host scripts set on the filter while frames may stream. Each value is
 // written by the script thread and read, on its own and without a lock, by
 // the streaming thread (the pipeline) and by the pins' type checks.
@@ -14,3 +16,5 @@ struct FilterSettings {
   std::atomic<bool> show{true};    // draw the chain's grey result into the frame
   std::atomic<bool> mixed{false};  // when drawing, add it instead of copying it
 };
+
+}  // namespace fsc_filter

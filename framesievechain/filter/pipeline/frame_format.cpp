@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace fsc_filter {
+
 namespace {
 
 // VIDEOINFOHEADER and VIDEOINFOHEADER2 both begin with these rectangles.
@@ -48,3 +50,5 @@ std::optional<FrameFormat> ReadFrameFormat(const AM_MEDIA_TYPE& type) {
   format.width = target->right;
   return format;
 }
+
+}  // namespace fsc_filter

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace fsc_filter {
+
 // The picture geometry that a video type announces in its format block.
 struct FrameFormat {
   int width;         // picture columns: rcTarget's width, or biWidth where rcTarget is empty
@@ -21,3 +23,5 @@ struct FrameFormat {
 // rows or columns, or a target rectangle other than the first columns of
 // every row.
 std::optional<FrameFormat> ReadFrameFormat(const AM_MEDIA_TYPE& type);
+
+}  // namespace fsc_filter

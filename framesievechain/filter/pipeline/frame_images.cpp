@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace fsc_filter {
+
 namespace {
 
 constexpr int kMaxChannels = 4;
@@ -51,3 +53,5 @@ void ReleaseFrameImages(FrameImages* images) {
   if (images->frame != nullptr) cvReleaseImageHeader(&images->frame);
   if (images->display != nullptr) cvReleaseImage(&images->display);
 }
+
+}  // namespace fsc_filter

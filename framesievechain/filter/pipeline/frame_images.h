@@ -4,6 +4,8 @@
 
 #include "frame_format.h"
 
+namespace fsc_filter {
+
 // The two images of the pipeline: the frame image, a header over each
 // sample's buffer, and the display image with pixels of its own, both with
 // the frame's size and `channels` 8-bit channels.
@@ -26,3 +28,5 @@ bool FrameImageFits(const IplImage& frame, const FrameFormat& format, long buffe
 // Releases the frame image's header (its pixels belong to a sample) and the
 // display image with its pixels; clears both slots.
 void ReleaseFrameImages(FrameImages* images);
+
+}  // namespace fsc_filter

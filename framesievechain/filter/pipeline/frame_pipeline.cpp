@@ -2,6 +2,8 @@
 
 #include "result_drawing.h"
 
+namespace fsc_filter {
+
 FramePipeline::SampleScope::SampleScope(FramePipeline& pipeline) : pipeline_(pipeline) {
   pipeline_.chainLock_.Lock();
 }
@@ -27,17 +29,17 @@ FramePipeline::FramePipeline(const FilterSettings& settings) : settings_(setting
 FramePipeline::~FramePipeline() { TearDown(); }
 
 void FramePipeline::AppendFilter(LONG_PTR address) {
-  CAutoLock hold(&chainLock_);
+  dshow::CAutoLock hold(&chainLock_);
   chain_.Append(address);
 }
 
 void FramePipeline::RemoveFilter(LONG_PTR address) {
-  CAutoLock hold(&chainLock_);
+  dshow::CAutoLock hold(&chainLock_);
   chain_.Remove(address);
 }
 
 void FramePipeline::ClearFilter() {
-  CAutoLock hold(&chainLock_);
+  dshow::CAutoLock hold(&chainLock_);
   chain_.Clear();
 }
 
@@ -83,3 +85,5 @@ void FramePipeline::TearDown() noexcept {
   if (images_.frame != nullptr) chain_.Run(ImageFilterEntry::Teardown, images_.frame);
   ReleaseFrameImages(&images_);
 }
+
+}  // namespace fsc_filter

@@ -8,6 +8,8 @@
 #include "image_chain.h"
 #include "lock.h"
 
+namespace fsc_filter {
+
 // The per-sample work of the filter: each video sample is wrapped in place
 // as the frame image, threaded through the chain of image filters and, with
 // Show set, the chain's grey result is drawn back into it by copy or, with
@@ -78,8 +80,10 @@ class FramePipeline {
   void TearDown() noexcept;
 
   ImageChain chain_;
-  CCritSec chainLock_;  // re-entrant for its holder
+  dshow::CCritSec chainLock_;  // re-entrant for its holder
   const FilterSettings& settings_;
   FrameImages images_;
   int rowStep_ = 0;
 };
+
+}  // namespace fsc_filter

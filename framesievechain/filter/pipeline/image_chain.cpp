@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fsc_filter {
+
 void ImageChain::Append(LONG_PTR address) {
   if (address != 0) entries_.push_back(address);
 }
@@ -18,3 +20,5 @@ IplImage* ImageChain::Run(ImageFilterEntry entry, IplImage* image) const noexcep
   }
   return image;
 }
+
+}  // namespace fsc_filter

@@ -6,6 +6,8 @@
 
 #include "image_filter.h"
 
+namespace fsc_filter {
+
 // The ordered list of element addresses, in calling order. The same address
 // may stand more than once. The chain never owns, frees or calls an element
 // while it is edited; callers serialise edits and runs with the chain lock.
@@ -28,3 +30,5 @@ class ImageChain {
  private:
   std::vector<LONG_PTR> entries_;
 };
+
+}  // namespace fsc_filter

@@ -2,6 +2,8 @@
 
 #include "fault_guard.h"
 
+namespace fsc_filter {
+
 namespace {
 
 // A member function of the element as a plain function: `this` first.
@@ -43,3 +45,5 @@ bool CallImageFilterGuarded(const void* element, ImageFilterEntry entry, IplImag
   *result = call.result;
   return true;
 }
+
+}  // namespace fsc_filter

@@ -2,6 +2,8 @@
 
 #include <opencv2/core/core_c.h>
 
+namespace fsc_filter {
+
 // An image filter of the chain: an object made by another module, usually by
 // another compiler, and handed to us by address. We know nothing of it but
 // the first pointer-sized field, its table of virtual functions, laid out as a
@@ -51,3 +53,5 @@ IplImage* CallImageFilter(const void* element, ImageFilterEntry entry, IplImage*
 // exception of our compiler or of another one, an access violation).
 bool CallImageFilterGuarded(const void* element, ImageFilterEntry entry, IplImage* image,
                             IplImage** result) noexcept;
+
+}  // namespace fsc_filter

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace fsc_filter {
+
 namespace {
 
 // The label test reads colorModel on through channelSeq and stops at the first
@@ -147,3 +149,5 @@ void DrawChainResult(const IplImage* result, IplImage* frame, IplImage* display,
   else
     DrawByLibraryCalls(result, frame, display, mixed);
 }
+
+}  // namespace fsc_filter

@@ -2,6 +2,8 @@
 
 #include <opencv2/core/core_c.h>
 
+namespace fsc_filter {
+
 // Whether the image library labels `image` grey: its colour model and channel
 // sequence read together as "GRAYGRAY" (case ignored), pixel-interleaved.
 bool IsGreyImage(const IplImage& image);
@@ -16,3 +18,5 @@ bool IsGreyImage(const IplImage& image);
 // frame, through the image library. Anything else, a null result of a faulty
 // element included, is not drawn.
 void DrawChainResult(const IplImage* result, IplImage* frame, IplImage* display, bool mixed);
+
+}  // namespace fsc_filter

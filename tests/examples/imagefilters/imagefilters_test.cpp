@@ -14,6 +14,8 @@
 #include "image_filter.h"
 #include "imagefilters.h"
 
+using namespace fsc_filter;
+
 namespace {
 
 constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;

@@ -6,6 +6,9 @@
 
 #include "chain_in_graph.h"
 
+using namespace graph_test;
+using namespace imagefilter_test;
+
 namespace {
 
 typedef long(__cdecl* ElementAddressProc)();

@@ -9,6 +9,8 @@
 #include "find_entries.h"
 #include "scratch_folder.h"
 
+using namespace file_xtra_test;
+
 namespace file_xtra {
 namespace {
 

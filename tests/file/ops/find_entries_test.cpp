@@ -10,6 +10,8 @@
 
 #include "scratch_folder.h"
 
+using namespace file_xtra_test;
+
 namespace file_xtra {
 namespace {
 

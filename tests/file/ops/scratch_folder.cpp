@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace file_xtra_test {
+
 namespace {
 
 std::wstring CurrentDirectory() {
@@ -96,3 +98,5 @@ bool ScratchFolderTest::IsFolder(const std::wstring& relative) const {
 bool ScratchFolderTest::Exists(const std::wstring& relative) const {
   return GetFileAttributesW(Path(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+}  // namespace file_xtra_test

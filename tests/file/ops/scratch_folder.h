@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace file_xtra_test {
+
 class ScratchFolderTest : public ::testing::Test {
  public:
   void SetUp() override;
@@ -32,3 +34,5 @@ class ScratchFolderTest : public ::testing::Test {
   std::wstring root_;
   std::wstring savedDirectory_;
 };
+
+}  // namespace file_xtra_test

@@ -11,6 +11,9 @@
 #include "frame_supply.h"
 #include "scratch_folder.h"
 
+using namespace file_xtra_test;
+using namespace xtrahost_test;
+
 namespace {
 
 using xtrahost::BmpError;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace xtrahost_test {
+
 namespace {
 
 template <class T>
@@ -46,3 +48,5 @@ BmpContents ParseBottomUpBmp(const std::string& bytes) {
   }
   return bmp;
 }
+
+}  // namespace xtrahost_test

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace xtrahost_test {
+
 struct BmpContents {
   std::string problem;  // empty when the file is well formed
   int width = 0;
@@ -19,3 +21,5 @@ struct BmpContents {
 };
 
 BmpContents ParseBottomUpBmp(const std::string& bytes);
+
+}  // namespace xtrahost_test

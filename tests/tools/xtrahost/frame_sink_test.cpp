@@ -15,6 +15,7 @@
 
 using Microsoft::WRL::ComPtr;
 using xtrahost::FrameLayout;
+using namespace graph_test;
 
 namespace {
 
@@ -51,16 +52,16 @@ class FrameSinkInGraph : public ::testing::Test {
   void TearDown() override { graph_.Stop(); }
 
   // One frame straight into the sink's pin, with `type` attached if given.
-  HRESULT Deliver(const CMediaType* type) {
+  HRESULT Deliver(const dshow::CMediaType* type) {
     ComPtr<IMediaSample> sample;
     HRESULT hr = allocator_->GetBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(hr)) return hr;
     sample->SetActualDataLength(FrameBytes(type_));
-    if (type) sample->SetMediaType(const_cast<CMediaType*>(type));
+    if (type) sample->SetMediaType(const_cast<dshow::CMediaType*>(type));
     return input_->Receive(sample.Get());
   }
 
-  CMediaType type_ = MakeRgbType(3, kWidth, kHeight);
+  dshow::CMediaType type_ = MakeRgbType(3, kWidth, kHeight);
   TestGraph graph_;
   ComPtr<TestSource> source_;
   std::vector<FrameLayout> layouts_;
@@ -70,7 +71,7 @@ class FrameSinkInGraph : public ::testing::Test {
 };
 
 TEST_F(FrameSinkInGraph, FollowsTheTypeThatASampleCarriesFromThatSampleOn) {
-  CMediaType topDown = type_;
+  dshow::CMediaType topDown = type_;
   reinterpret_cast<VIDEOINFOHEADER*>(topDown.Format())->bmiHeader.biHeight = -kHeight;
 
   ASSERT_EQ(Deliver(nullptr), S_OK);
@@ -90,7 +91,7 @@ TEST_F(FrameSinkInGraph, FollowsTheTypeThatASampleCarriesFromThatSampleOn) {
 }
 
 TEST_F(FrameSinkInGraph, RefusesASampleWhoseTypeItDoesNotTake) {
-  CMediaType audio = MakeAudioType();
+  dshow::CMediaType audio = MakeAudioType();
   EXPECT_HRESULT_FAILED(Deliver(&audio));
   EXPECT_TRUE(layouts_.empty());
   EXPECT_EQ(sink_->FramesReceived(), 0);

@@ -11,6 +11,9 @@
 #include "scratch_folder.h"
 #include "xtrahost_process.h"
 
+using namespace file_xtra_test;
+using namespace xtrahost_test;
+
 namespace {
 
 using ::testing::AllOf;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace xtrahost_test {
+
 namespace {
 
 std::wstring ProgramFolder() {
@@ -104,3 +106,5 @@ std::string Utf8(const std::wstring& text) {
   if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
   return out;
 }
+
+}  // namespace xtrahost_test

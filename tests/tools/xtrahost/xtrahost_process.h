@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace xtrahost_test {
+
 struct XtrahostRun {
   unsigned long exitCode = 0;
   std::string output;  // standard output, line ends as "\n"
@@ -19,3 +21,5 @@ std::wstring XtrasFolder();
 
 // Text as UTF-8, the host encoding that the scripts use.
 std::string Utf8(const std::wstring& text);
+
+}  // namespace xtrahost_test

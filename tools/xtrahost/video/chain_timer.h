@@ -26,7 +26,7 @@ class ChainTimer {
  private:
   // An element that hands on its image after marking the time with `Mark`.
   template <IplImage* (ChainTimer::*Mark)(IplImage*)>
-  class Marker final : public ImageFilter {
+  class Marker final : public fsc_filter::ImageFilter {
    public:
     explicit Marker(ChainTimer& timer) : timer_(timer) {}
     void Reserved() override {}

@@ -43,7 +43,7 @@ Contents OfferedContents(IBaseFilter* filter) {
     while (listed && types->Next(1, &type, nullptr) == S_OK) {
       typed = true;
       const bool video = type->majortype == MEDIATYPE_Video;
-      DeleteMediaType(type);
+      dshow::DeleteMediaType(type);
       if (video) return Contents::kVideo;
     }
     contents = std::max(contents, typed ? Contents::kNoVideo : Contents::kUndecodable);
@@ -63,16 +63,16 @@ ComPtr<IPin> FurtherUpstream(IPin* out) {
   if (FAILED(out->QueryPinInfo(&info)) || !info.pFilter) return nullptr;
   ComPtr<IBaseFilter> filter;
   filter.Attach(info.pFilter);
-  return Upstream(FirstPin(filter.Get(), PINDIR_INPUT).Get());
+  return Upstream(dshow::FirstPin(filter.Get(), PINDIR_INPUT).Get());
 }
 
 // The time per frame of the first type on the way up that announces one,
 // and the duration of the first pin that tells it (the splitter's).
 FileInput ReadTiming(IBaseFilter* filter) {
   FileInput timing;
-  for (ComPtr<IPin> out = Upstream(FirstPin(filter, PINDIR_INPUT).Get()); out;
+  for (ComPtr<IPin> out = Upstream(dshow::FirstPin(filter, PINDIR_INPUT).Get()); out;
        out = FurtherUpstream(out.Get())) {
-    CMediaType type;
+    dshow::CMediaType type;
     if (timing.frameDuration == 0 && SUCCEEDED(out->ConnectionMediaType(&type)))
       timing.frameDuration = FrameDurationOf(type);
     ComPtr<IMediaSeeking> seeking;
@@ -94,7 +94,7 @@ Contents ParsedContents(IGraphBuilder* builder, IPin* sourcePin) {
   if (FAILED(sourcePin->EnumMediaTypes(&offered)) || offered->Next(1, &first, nullptr) != S_OK)
     return Contents::kUnreadable;
   GUID types[2] = {first->majortype, first->subtype};
-  DeleteMediaType(first);
+  dshow::DeleteMediaType(first);
   ComPtr<IFilterMapper2> mapper;
   if (FAILED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
                               reinterpret_cast<void**>(mapper.GetAddressOf()))))
@@ -113,7 +113,7 @@ Contents ParsedContents(IGraphBuilder* builder, IPin* sourcePin) {
                                      reinterpret_cast<void**>(parser.GetAddressOf()))))
       continue;
     if (FAILED(builder->AddFilter(parser.Get(), L"probe"))) continue;
-    ComPtr<IPin> in = FirstPin(parser.Get(), PINDIR_INPUT);
+    ComPtr<IPin> in = dshow::FirstPin(parser.Get(), PINDIR_INPUT);
     if (in && SUCCEEDED(builder->ConnectDirect(sourcePin, in.Get(), nullptr)))
       found = std::max(Contents::kNoVideo, OfferedContents(parser.Get()));
     builder->RemoveFilter(parser.Get());
@@ -140,7 +140,7 @@ FileInput ConnectFileInput(VideoGraph& graph, const std::wstring& path, IBaseFil
   HRESULT hr = graph.AddSource(path, &source);
   if (FAILED(hr))
     throw InputError(name + " is not a video file the system can read (" + Hex(hr) + ")");
-  ComPtr<IPin> in = FirstPin(filter, PINDIR_INPUT);
+  ComPtr<IPin> in = dshow::FirstPin(filter, PINDIR_INPUT);
   hr = VFW_E_NO_ACCEPTABLE_TYPES;
   for (const ComPtr<IPin>& out : OutputPins(source.Get())) {
     hr = graph.ConnectThroughSystemFilters(out.Get(), in.Get());

@@ -22,8 +22,8 @@ BITMAPINFOHEADER FrameLayout::BottomUpHeader() const {
   return header;
 }
 
-CMediaType FrameLayout::MediaType() const {
-  CMediaType type(&MEDIATYPE_Video);
+dshow::CMediaType FrameLayout::MediaType() const {
+  dshow::CMediaType type(&MEDIATYPE_Video);
   type.SetSubtype(bytesPerPixel == 4 ? &MEDIASUBTYPE_RGB32 : &MEDIASUBTYPE_RGB24);
   VIDEOINFOHEADER info{};
   info.AvgTimePerFrame = kFrameDuration;
@@ -66,7 +66,7 @@ std::optional<FrameLayout> FrameLayout::Of(const AM_MEDIA_TYPE& type) {
     return std::nullopt;
   // The pipeline's own reading of the bitmap header, so that both agree on
   // every frame's geometry.
-  std::optional<FrameFormat> format = ReadFrameFormat(type);
+  std::optional<fsc_filter::FrameFormat> format = fsc_filter::ReadFrameFormat(type);
   if (!format || format->bitsPerPixel != layout.bytesPerPixel * 8) return std::nullopt;
   layout.width = format->width;
   layout.height = format->height;

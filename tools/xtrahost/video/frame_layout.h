@@ -28,7 +28,7 @@ struct FrameLayout {
   // The bitmap header of this picture stored bottom-up, as in BMP and AVI files.
   BITMAPINFOHEADER BottomUpHeader() const;
   // An RGB24 or RGB32 video type with a VideoInfo block, at 30 frames a second.
-  CMediaType MediaType() const;
+  dshow::CMediaType MediaType() const;
   // The layout of an RGB24 or RGB32 video type with a VideoInfo or VideoInfo2
   // block; nothing for any other type or an unusable geometry.
   static std::optional<FrameLayout> Of(const AM_MEDIA_TYPE& type);

@@ -18,11 +18,12 @@ const CLSID kFrameSinkClsid = {
 }  // namespace
 
 FrameSinkPin::FrameSinkPin(FrameSink* sink, HRESULT* phr)
-    : CBaseInputPin(L"xtrahost sink pin", sink, sink->FilterLock(), phr, L"Input"), sink_(sink) {}
+    : dshow::CBaseInputPin(L"xtrahost sink pin", sink, sink->FilterLock(), phr, L"Input"),
+      sink_(sink) {}
 
-STDMETHODIMP FrameSinkPin::QueryId(LPWSTR* id) { return AMGetWideString(L"In", id); }
+STDMETHODIMP FrameSinkPin::QueryId(LPWSTR* id) { return dshow::AMGetWideString(L"In", id); }
 
-HRESULT FrameSinkPin::CheckMediaType(const CMediaType* type) {
+HRESULT FrameSinkPin::CheckMediaType(const dshow::CMediaType* type) {
   return FrameLayout::Of(*type) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
@@ -43,7 +44,7 @@ Microsoft::WRL::ComPtr<FrameSink> FrameSink::Make(std::unique_ptr<FrameWriter> w
 }
 
 FrameSink::FrameSink(std::unique_ptr<FrameWriter> writer, int frameLimit)
-    : CBaseFilter(L"xtrahost sink", nullptr, &lock_, kFrameSinkClsid),
+    : dshow::CBaseFilter(L"xtrahost sink", nullptr, &lock_, kFrameSinkClsid),
       writer_(std::move(writer)),
       frameLimit_(frameLimit),
       pin_(this, nullptr) {}
@@ -51,7 +52,7 @@ FrameSink::FrameSink(std::unique_ptr<FrameWriter> writer, int frameLimit)
 HRESULT STDMETHODCALLTYPE FrameSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   if (riid == IID_IAMFilterMiscFlags)
-    return GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
+    return dshow::GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
   return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -86,9 +87,9 @@ HRESULT FrameSink::Take(IMediaSample* sample) {
   AM_MEDIA_TYPE* attached = nullptr;
   if (sample->GetMediaType(&attached) == S_OK && attached) {
     sampleType_ = *attached;
-    DeleteMediaType(attached);
+    dshow::DeleteMediaType(attached);
   }
-  const CMediaType& type = sampleType_.IsValid() ? sampleType_ : pin_.CurrentMediaType();
+  const dshow::CMediaType& type = sampleType_.IsValid() ? sampleType_ : pin_.CurrentMediaType();
   std::string failure;
   std::optional<FrameLayout> layout = FrameLayout::Of(type);
   BYTE* data = nullptr;

@@ -25,12 +25,12 @@ namespace xtrahost {
 
 class FrameSink;
 
-class FrameSinkPin final : public CBaseInputPin {
+class FrameSinkPin final : public dshow::CBaseInputPin {
  public:
   FrameSinkPin(FrameSink* sink, HRESULT* phr);
 
   STDMETHODIMP QueryId(LPWSTR* id) override;  // "In"
-  HRESULT CheckMediaType(const CMediaType* type) override;
+  HRESULT CheckMediaType(const dshow::CMediaType* type) override;
   STDMETHODIMP Receive(IMediaSample* sample) override;
   STDMETHODIMP EndOfStream() override;
 
@@ -38,7 +38,7 @@ class FrameSinkPin final : public CBaseInputPin {
   FrameSink* const sink_;
 };
 
-class FrameSink final : public CBaseFilter, public IAMFilterMiscFlags {
+class FrameSink final : public dshow::CBaseFilter, public IAMFilterMiscFlags {
  public:
   // `writer` null: frames are counted, not written. `frameLimit` 0: no limit.
   static Microsoft::WRL::ComPtr<FrameSink> Make(std::unique_ptr<FrameWriter> writer,
@@ -49,7 +49,7 @@ class FrameSink final : public CBaseFilter, public IAMFilterMiscFlags {
   STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
   int GetPinCount() override { return 1; }
-  CBasePin* GetPin(int index) override { return index == 0 ? &pin_ : nullptr; }
+  dshow::CBasePin* GetPin(int index) override { return index == 0 ? &pin_ : nullptr; }
 
   // The time per frame given to the writer for types that announce none
   // (kFrameDuration unless set); set before the graph runs.
@@ -77,12 +77,12 @@ class FrameSink final : public CBaseFilter, public IAMFilterMiscFlags {
   void NoteFailure(const std::string& failure);
   void Complete();
 
-  CCritSec lock_;
+  dshow::CCritSec lock_;
   std::unique_ptr<FrameWriter> writer_;
   const int frameLimit_;
   REFERENCE_TIME unannouncedDuration_ = kFrameDuration;
   FrameSinkPin pin_;
-  CMediaType sampleType_;  // the last type a sample carried; streaming thread only
+  dshow::CMediaType sampleType_;  // the last type a sample carried; streaming thread only
   std::atomic<int> received_{0};
   std::atomic<bool> completed_{false};
   std::mutex failureMutex_;

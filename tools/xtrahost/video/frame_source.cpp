@@ -19,8 +19,8 @@ constexpr long kBufferCount = 3;
 }  // namespace
 
 FrameSourcePin::FrameSourcePin(FrameSource* source, HRESULT* phr)
-    : CSingleTypeOutputPin(L"xtrahost source pin", source, source->FilterLock(), phr, source->Type(),
-                           kBufferCount),
+    : dshow::CSingleTypeOutputPin(L"xtrahost source pin", source, source->FilterLock(), phr,
+                                  source->Type(), kBufferCount),
       source_(source) {}
 
 HRESULT FrameSourcePin::Active() {
@@ -34,14 +34,14 @@ Microsoft::WRL::ComPtr<FrameSource> FrameSource::Make(std::unique_ptr<FrameSuppl
 }
 
 FrameSource::FrameSource(std::unique_ptr<FrameSupply> supply)
-    : CBaseFilter(L"xtrahost source", nullptr, &lock_, kFrameSourceClsid),
+    : dshow::CBaseFilter(L"xtrahost source", nullptr, &lock_, kFrameSourceClsid),
       supply_(std::move(supply)),
       type_(supply_->Layout().MediaType()),
       pin_(this, nullptr) {}
 
 FrameSource::~FrameSource() { JoinStreaming(); }
 
-CBasePin* FrameSource::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
+dshow::CBasePin* FrameSource::GetPin(int index) { return index == 0 ? &pin_ : nullptr; }
 
 STDMETHODIMP FrameSource::Stop() {
   stopping_ = true;

@@ -23,7 +23,7 @@ namespace xtrahost {
 
 class FrameSource;
 
-class FrameSourcePin final : public CSingleTypeOutputPin {
+class FrameSourcePin final : public dshow::CSingleTypeOutputPin {
  public:
   FrameSourcePin(FrameSource* source, HRESULT* phr);
 
@@ -34,19 +34,19 @@ class FrameSourcePin final : public CSingleTypeOutputPin {
   FrameSource* const source_;
 };
 
-class FrameSource final : public CBaseFilter {
+class FrameSource final : public dshow::CBaseFilter {
  public:
   // With one reference, held by the pointer returned.
   static Microsoft::WRL::ComPtr<FrameSource> Make(std::unique_ptr<FrameSupply> supply);
   ~FrameSource() override;
 
   int GetPinCount() override { return 1; }
-  CBasePin* GetPin(int index) override;
+  dshow::CBasePin* GetPin(int index) override;
   // Also waits for the streaming thread, which the decommit has ended.
   STDMETHODIMP Stop() override;
 
   IPin* OutputPin() { return &pin_; }
-  const CMediaType& Type() const { return type_; }
+  const dshow::CMediaType& Type() const { return type_; }
   const FrameLayout& Layout() const { return supply_->Layout(); }
   int FrameCount() const { return supply_->FrameCount(); }
   // Why the stream ended before its last frame; empty if it did not.
@@ -60,9 +60,9 @@ class FrameSource final : public CBaseFilter {
   void Stream();
   void Fail(HRESULT hr, const std::string& why);
 
-  CCritSec lock_;
+  dshow::CCritSec lock_;
   std::unique_ptr<FrameSupply> supply_;
-  CMediaType type_;
+  dshow::CMediaType type_;
   FrameSourcePin pin_;
   std::thread streaming_;
   std::atomic<bool> stopping_{false};

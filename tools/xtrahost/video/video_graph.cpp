@@ -26,8 +26,8 @@ HRESULT VideoGraph::Add(IBaseFilter* filter, LPCWSTR name) {
 }
 
 HRESULT VideoGraph::Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type) {
-  ComPtr<IPin> out = FirstPin(from, PINDIR_OUTPUT);
-  ComPtr<IPin> in = FirstPin(to, PINDIR_INPUT);
+  ComPtr<IPin> out = dshow::FirstPin(from, PINDIR_OUTPUT);
+  ComPtr<IPin> in = dshow::FirstPin(to, PINDIR_INPUT);
   if (!out || !in) return E_INVALIDARG;
   return builder_->ConnectDirect(out.Get(), in.Get(), type);
 }

@@ -1,0 +1,143 @@
+// The chain's work reaches downstream whichever allocators the two
+// connections end up with and whichever pin the graph connects first: one
+// allocator shared by both, or a copy into one of the output pin's where
+// downstream insists on its own or upstream samples are read-only. Read-only
+// upstream buffers are never written, and downstream is told of the
+// allocator it receives from before its first sample.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "chain_graph.h"
+#include "system_filters.h"
+
+using namespace fsc_filter_test;
+
+namespace {
+
+struct AllocatorCase {
+  const char* name;
+  bool readOnlySource;
+  bool sourceKeepsItsAllocator;  // never takes the one the filter offers
+  bool sourceTakesOfferedOnly;   // takes the one the filter offers or none
+  bool sinkKeepsItsAllocator;
+  bool copies;  // the two connections must use different allocators
+};
+
+const AllocatorCase kAllocatorCases[] = {
+    {"DownstreamAllocatorOfferedUpstream", false, false, false, false, false},
+    {"SinkInsistsOnItsAllocator", false, false, false, true, false},
+    {"UpstreamAllocatorPassedDownstream", false, true, false, false, false},
+    {"BothInsistOnTheirOwn", false, true, false, true, true},
+    {"ReadOnlyUpstreamSamples", true, false, false, false, true},
+    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, false, true},
+    {"ReadOnlySamplesInTheOfferedAllocator", true, false, true, false, true},
+    {"ReadOnlySamplesAndSinkInsists", true, true, false, true, true},
+};
+
+using AllocatorParam = std::tuple<AllocatorCase, ConnectionOrder>;
+
+std::string CaseName(const testing::TestParamInfo<AllocatorParam>& info) {
+  const bool inputFirst = std::get<1>(info.param) == ConnectionOrder::InputFirst;
+  return std::string(std::get<0>(info.param).name) + (inputFirst ? "_InputFirst" : "_OutputFirst");
+}
+
+TestSourceOptions SourceOptions(const AllocatorCase& c) {
+  TestSourceOptions options;
+  options.readOnlySamples = c.readOnlySource;
+  options.ownAllocatorOnly = c.sourceKeepsItsAllocator;
+  options.offeredAllocatorOnly = c.sourceTakesOfferedOnly;
+  return options;
+}
+
+class ChainAllocators : public ChainInGraph,
+                        public testing::WithParamInterface<AllocatorParam> {
+ protected:
+  const AllocatorCase& Case() const { return std::get<0>(GetParam()); }
+  ConnectionOrder Order() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(ChainAllocators, FramesCarryTheInPlaceWorkWhicheverAllocatorsThePinsUse) {
+  const AllocatorCase& c = Case();
+  TestSinkOptions sinkOptions;
+  sinkOptions.ownAllocatorOnly = c.sinkKeepsItsAllocator;
+  Build(MakeRgbType(3, 64, 48), 3, sinkOptions, SourceOptions(c), Order());
+  EXPECT_EQ(c.copies, made_.object->UsingDifferentAllocators());
+  ASSERT_NE(nullptr, made_.object->Output()->PeekAllocator());
+  EXPECT_EQ(sink_->Allocator(), made_.object->Output()->PeekAllocator())
+      << "downstream was not told of the allocator it receives from";
+  Append(&painter_);
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  SendFrames(3);
+
+  EXPECT_EQ(made_.object->Output()->PeekAllocator(), sink_->AllocatorAtFirstFrame());
+  std::vector<ReceivedFrame> frames = Frames();
+  ASSERT_EQ(3u, frames.size());
+  const FrameGeometry g{64, 48, 3};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(SameBytes(frames[i].data, PaintedFrame(SourceFrame(i), g, i == 0 ? 0x11 : 0x22)))
+        << "frame " << i;
+  if (c.readOnlySource)
+    EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "a read-only buffer was written";
+
+  std::vector<const void*> sent = source_->DeliveredSamples();
+  std::set<const void*> upstreamSamples(sent.begin(), sent.end());
+  for (const ReceivedFrame& frame : frames)
+    EXPECT_EQ(c.copies ? 0u : 1u, upstreamSamples.count(frame.sample));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Negotiations, ChainAllocators,
+    testing::Combine(testing::ValuesIn(kAllocatorCases),
+                     testing::Values(ConnectionOrder::InputFirst, ConnectionOrder::OutputFirst)),
+    CaseName);
+
+// The same with the system's Sample Grabber and Null Renderer downstream.
+class ChainBeforeSystemFilters
+    : public ChainInGraph,
+      public testing::WithParamInterface<AllocatorParam> {};
+
+TEST_P(ChainBeforeSystemFilters, SampleGrabberSeesTheChainsWork) {
+  const AllocatorCase& c = std::get<0>(GetParam());
+  ASSERT_EQ(S_OK, graph_.Created());
+  MakeSource(MakeRgbType(3, 64, 48), SourceOptions(c));
+  GrabberAndRenderer downstream;
+  ASSERT_EQ(S_OK, MakeGrabberAndRenderer(&downstream));
+  ASSERT_EQ(S_OK, graph_.Add(source_.Get(), L"source"));
+  ASSERT_EQ(S_OK, graph_.Add(made_.filter.Get(), L"FrameSieveChain"));
+  ASSERT_EQ(S_OK, graph_.Add(downstream.grabberFilter.Get(), L"grabber"));
+  ASSERT_EQ(S_OK, graph_.Add(downstream.renderer.Get(), L"renderer"));
+  if (std::get<1>(GetParam()) == ConnectionOrder::OutputFirst) {
+    // Nothing upstream offers types yet, through either filter.
+    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), downstream.grabberFilter.Get(), &type_));
+    ASSERT_EQ(S_OK, graph_.Connect(downstream.grabberFilter.Get(), downstream.renderer.Get(), &type_));
+    ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
+  } else {
+    ASSERT_EQ(S_OK, graph_.Connect(source_.Get(), made_.filter.Get()));
+    ASSERT_EQ(S_OK, graph_.Connect(made_.filter.Get(), downstream.grabberFilter.Get()));
+    ASSERT_EQ(S_OK, graph_.Connect(downstream.grabberFilter.Get(), downstream.renderer.Get()));
+  }
+  Append(&painter_);
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  SendFramesToTheEnd(3);
+  EXPECT_TRUE(SameBytes(GrabbedFrame(downstream.grabber.Get()),
+                        PaintedFrame(SourceFrame(2), FrameGeometry{64, 48, 3}, 0x22)));
+  if (c.readOnlySource)
+    EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "a read-only buffer was written";
+  graph_.Stop();
+}
+
+const AllocatorCase kSystemDownstreamCases[] = {
+    {"WritableSamples", false, false, false, false, false},
+    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, false, true},
+    {"ReadOnlySamplesInTheOfferedAllocator", true, false, true, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Negotiations, ChainBeforeSystemFilters,
+    testing::Combine(testing::ValuesIn(kSystemDownstreamCases),
+                     testing::Values(ConnectionOrder::InputFirst, ConnectionOrder::OutputFirst)),
+    CaseName);
+
+}  // namespace

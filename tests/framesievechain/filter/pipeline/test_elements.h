@@ -1,0 +1,148 @@
+#pragma once
+
+// Image filters for the pipeline's tests. They are defined in their own
+// object file, so that the pipeline reaches them only through their function
+// tables, as it reaches elements of other modules.
+
+#include <windows.h>
+
+#include <atomic>
+#include <vector>
+
+#include "image_filter.h"
+
+namespace fsc_filter_test {
+
+// The pipeline's tests name its parts plainly.
+using namespace fsc_filter;
+
+// An element's address as the script hands it to the chain.
+inline LONG_PTR Address(const void* element) { return reinterpret_cast<LONG_PTR>(element); }
+
+// One call that an element received.
+struct ElementCall {
+  const void* element;  // `this` as the element saw it
+  fsc_filter::ImageFilterEntry entry;
+  const IplImage* image;
+
+  bool operator==(const ElementCall& other) const {
+    return element == other.element && entry == other.entry && image == other.image;
+  }
+};
+using CallLog = std::vector<ElementCall>;
+
+// Records every call into a log shared by the elements of a test and returns,
+// per operation, either a fixed image of its own or the image it got.
+class RecordingElement : public fsc_filter::ImageFilter {
+ public:
+  explicit RecordingElement(CallLog* log) : log_(log) {}
+
+  void Reserved() override;
+  IplImage* Setup(IplImage* image) override;
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override;
+
+  IplImage* result = nullptr;  // returned by every operation; null: the image it got
+  int reservedCalls = 0;
+
+ private:
+  IplImage* Record(fsc_filter::ImageFilterEntry entry, IplImage* image);
+  CallLog* log_;
+};
+
+// Works in place: Process fills the image it gets with one byte value within
+// the image's geometry.
+class PaintingElement : public fsc_filter::ImageFilter {
+ public:
+  explicit PaintingElement(unsigned char value) : value_(value) {}
+
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override { return image; }
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override { return image; }
+
+ private:
+  unsigned char value_;
+};
+
+// Throws a C++ exception from the operations named at construction.
+class ThrowingElement : public fsc_filter::ImageFilter {
+ public:
+  ThrowingElement(bool inSetup, bool inProcess, bool inTeardown)
+      : inSetup_(inSetup), inProcess_(inProcess), inTeardown_(inTeardown) {}
+
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override;
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override;
+
+ private:
+  bool inSetup_, inProcess_, inTeardown_;
+};
+
+// How a FaultingElement fails: the structured exceptions that a foreign
+// element can raise, which no `catch` of our compiler sees.
+enum class Fault {
+  AccessViolation,   // a write to an address that is not mapped
+  ForeignException,  // RaiseException with the code of a 32-bit MSVC `throw`
+};
+
+// Fails with `fault` in the operations named at construction; counts calls.
+class FaultingElement : public fsc_filter::ImageFilter {
+ public:
+  FaultingElement(Fault fault, bool inSetup, bool inProcess, bool inTeardown)
+      : fault_(fault), inSetup_(inSetup), inProcess_(inProcess), inTeardown_(inTeardown) {}
+
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override;
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override;
+
+  std::atomic<int> calls{0};
+
+ private:
+  IplImage* FailIf(bool fail, IplImage* image);
+  Fault fault_;
+  bool inSetup_, inProcess_, inTeardown_;
+};
+
+// Raises `fault` on the calling thread.
+void RaiseFault(Fault fault);
+
+// Breaks the contract: Process returns no image.
+class NullResultElement : public fsc_filter::ImageFilter {
+ public:
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override { return image; }
+  IplImage* Process(IplImage* image) override;
+  IplImage* Teardown(IplImage* image) override { return image; }
+};
+
+// For the threading test: counts calls that arrive while its owner says it is
+// out of the chain.
+class WatchedElement : public fsc_filter::ImageFilter {
+ public:
+  void Reserved() override {}
+  IplImage* Setup(IplImage* image) override { return Watch(image); }
+  IplImage* Process(IplImage* image) override { return Watch(image); }
+  IplImage* Teardown(IplImage* image) override { return image; }
+
+  std::atomic<bool> inChain{false};
+  std::atomic<int> calls{0};
+  std::atomic<int> callsOutOfChain{0};
+  IplImage* result = nullptr;  // null: the image it got
+
+ private:
+  IplImage* Watch(IplImage* image);
+};
+
+// An element as another compiler's module hands it over: a first field that
+// points at a table of four member functions written out by hand, without a
+// class of ours describing it. Records its calls like RecordingElement.
+struct HandBuiltElement {
+  const void* const* table;
+  CallLog* log;
+};
+HandBuiltElement MakeHandBuiltElement(CallLog* log);
+
+}  // namespace fsc_filter_test
