@@ -43,34 +43,47 @@ AviRate RateOf(REFERENCE_TIME frameDuration) {
 // page, so AVIFileOpenW fails on a name outside it (such as "日本.avi" under
 // CP1252). The destination is created at once, so that one that cannot be
 // written is named before anything plays.
-std::wstring BuildingFileFor(const std::wstring& path) {
+//
+// The temp name is GetTempFileNameW's, kept reserved for the whole run so
+// that runs started at the same moment never share it; the AVI is built
+// beside it, under the same name with ".avi" added, since AVIFileOpenW makes
+// its file anew and would read an empty one as an AVI.
+struct BuildingFile {
+  std::wstring reserved;  // the temp folder's empty reservation
+  std::wstring avi;       // reserved + ".avi": where the AVI is built
+
+  void Remove() const {
+    DeleteFileW(avi.c_str());
+    DeleteFileW(reserved.c_str());
+  }
+};
+
+BuildingFile BuildingFileFor(const std::wstring& path) {
   HANDLE destination = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (destination == INVALID_HANDLE_VALUE)
     throw std::runtime_error("cannot create the AVI file " + Utf8(path) + " (error " +
                              std::to_string(GetLastError()) + ")");
   CloseHandle(destination);
-  wchar_t folder[MAX_PATH], building[MAX_PATH];
+  wchar_t folder[MAX_PATH], reserved[MAX_PATH];
   const DWORD n = GetTempPathW(MAX_PATH, folder);
-  if (n == 0 || n >= MAX_PATH || !GetTempFileNameW(folder, L"avi", 0, building))
+  if (n == 0 || n >= MAX_PATH || !GetTempFileNameW(folder, L"avi", 0, reserved))
     throw std::runtime_error("cannot make a temporary file for " + Utf8(path) + " (error " +
                              std::to_string(GetLastError()) + ")");
-  // AVIFileOpenW makes the file anew; the empty one would be read as an AVI.
-  DeleteFileW(building);
-  return building;
+  return {reserved, std::wstring(reserved) + L".avi"};
 }
 
 class AviFileWriter final : public FrameWriter {
  public:
   explicit AviFileWriter(const std::wstring& path) : path_(path), building_(BuildingFileFor(path)) {
     AVIFileInit();
-    HRESULT hr = AVIFileOpenW(&file_, building_.c_str(), OF_CREATE | OF_WRITE, nullptr);
+    HRESULT hr = AVIFileOpenW(&file_, building_.avi.c_str(), OF_CREATE | OF_WRITE, nullptr);
     if (FAILED(hr)) {
       file_ = nullptr;
-      DeleteFileW(building_.c_str());
+      building_.Remove();
       AVIFileExit();
-      throw std::runtime_error("cannot create an AVI file in " + Utf8(building_) + " (" + Hex(hr) +
-                               ")");
+      throw std::runtime_error("cannot create an AVI file in " + Utf8(building_.avi) + " (" +
+                               Hex(hr) + ")");
     }
   }
   // Without Finish (nothing played) the file is given up, and the empty
@@ -79,7 +92,7 @@ class AviFileWriter final : public FrameWriter {
     if (file_) {
       if (stream_) AVIStreamRelease(stream_);
       AVIFileRelease(file_);
-      DeleteFileW(building_.c_str());
+      building_.Remove();
       DeleteFileW(path_.c_str());
     }
     AVIFileExit();
@@ -108,13 +121,13 @@ class AviFileWriter final : public FrameWriter {
     AVIFileRelease(file_);
     stream_ = nullptr;
     file_ = nullptr;
-    if (!MoveFileExW(building_.c_str(), path_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-      const DWORD error = GetLastError();
-      DeleteFileW(building_.c_str());
+    const bool moved = MoveFileExW(building_.avi.c_str(), path_.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+    const DWORD error = GetLastError();
+    building_.Remove();
+    if (!moved)
       throw std::runtime_error("cannot write the AVI file " + Utf8(path_) + " (error " +
                                std::to_string(error) + ")");
-    }
   }
 
   std::string Destination() const override { return Utf8(path_); }
@@ -146,7 +159,7 @@ class AviFileWriter final : public FrameWriter {
   }
 
   const std::wstring path_;
-  const std::wstring building_;  // the file being written, named path_ at the end
+  const BuildingFile building_;  // where the file is written; named path_ at the end
   PAVIFILE file_ = nullptr;
   PAVISTREAM stream_ = nullptr;
   FrameLayout layout_;
