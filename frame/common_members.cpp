@@ -149,7 +149,10 @@ MoaError DelegatedWrite(ScriptInstance& self, const char* setter, MoaLong indexC
 }
 
 bool IntegerArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k, MoaLong* out) {
-  const MoaMmValue* value = Argument(call, k);
+  return IntegerValue(self, Argument(call, k), out);
+}
+
+bool IntegerValue(ScriptInstance& self, const MoaMmValue* value, MoaLong* out) {
   if (!value) return false;
   MoaLong type = 0;
   self.utils->ValueType(value, &type);

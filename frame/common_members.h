@@ -45,6 +45,8 @@ MoaError DelegatedRead(ScriptInstance& self, const char* method, MoaLong indexCo
 MoaError DelegatedWrite(ScriptInstance& self, const char* setter, MoaLong indexCount,
                         const MoaMmValue* indexValues, const MoaMmValue* newValue);
 
+// A host value as an integer; false when it is absent or not one.
+bool IntegerValue(ScriptInstance& self, const MoaMmValue* value, MoaLong* out);
 // Argument k of a call as an integer; false when it is absent or not one.
 bool IntegerArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k, MoaLong* out);
 // Leaves the call without a result.

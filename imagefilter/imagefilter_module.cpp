@@ -27,12 +27,6 @@ void LetElementGo(void* native) {
   if (native) static_cast<FilterElement*>(static_cast<fsc::Element*>(native))->LetGo();
 }
 
-MoaLong ValueType(ScriptInstance& self, const MoaMmValue* value) {
-  MoaLong type = 0;
-  self.utils->ValueType(value, &type);
-  return type;
-}
-
 // The address handed out may be appended to a chain from now on.
 MoaError ReadPointer(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* indexValues,
                      MoaMmValue* result) {
@@ -75,9 +69,8 @@ template <int FilterSettings::*Field, const ParameterRange& Range>
 MoaError WriteParameter(ScriptInstance& self, MoaLong, const MoaMmValue*,
                         const MoaMmValue* newValue) {
   FilterElement* element = Element(self);
-  if (!element || ValueType(self, newValue) != kMoaMmValueType_Integer) return kMoaErr_NoErr;
   MoaLong value = 0;
-  self.utils->ValueToInteger(newValue, &value);
+  if (!element || !xtra::IntegerValue(self, newValue, &value)) return kMoaErr_NoErr;
   const int kept = Range.Clamp(static_cast<int>(value));
   element->ChangeSettings([kept](FilterSettings& s) { s.*Field = kept; });
   return kMoaErr_NoErr;
