@@ -45,9 +45,9 @@ FilterElement::~FilterElement() {
   xtra::ModuleObjectDestroyed();
 }
 
-FilterSettings FilterElement::Settings() const {
+ElementSettings FilterElement::Settings() const {
   EnterCriticalSection(&lock_);
-  FilterSettings copy = settings_;
+  ElementSettings copy = settings_;
   LeaveCriticalSection(&lock_);
   return copy;
 }
@@ -88,7 +88,7 @@ void FilterElement::FreeLeftBehind() {
 fsc::Image* FilterElement::Work(fsc::Image* image) noexcept {
   if (image == nullptr) return image;
   EnterCriticalSection(&lock_);
-  const FilterSettings settings = settings_;
+  const ElementSettings settings = settings_;
   const bool leftBehind = leftBehind_;
   LeaveCriticalSection(&lock_);
   // The chain has finished with the previous result by now.

@@ -20,7 +20,7 @@
 #include <windows.h>
 
 #include "fsc_element.h"
-#include "filter_settings.h"
+#include "element_settings.h"
 #include "image_work.h"
 
 namespace imagefilter_xtra {
@@ -30,7 +30,7 @@ class FilterElement final : public fsc::Element {
   static FilterElement* Make();
 
   // The script thread's side.
-  FilterSettings Settings() const;
+  ElementSettings Settings() const;
   template <class Change>
   void ChangeSettings(Change change) {
     EnterCriticalSection(&lock_);
@@ -55,7 +55,7 @@ class FilterElement final : public fsc::Element {
   fsc::Image* Work(fsc::Image* image) noexcept;
 
   mutable CRITICAL_SECTION lock_;
-  FilterSettings settings_;    // under lock_
+  ElementSettings settings_;    // under lock_
   bool addressHandedOut_ = false;  // under lock_
   bool leftBehind_ = false;        // under lock_
   ImageWork work_;  // touched by chain calls only
