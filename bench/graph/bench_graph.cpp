@@ -115,7 +115,7 @@ ComPtr<FrameSieveChain> MakeChainFilter(fsc::Element* element) {
   HRESULT ignored = S_OK;
   ComPtr<FrameSieveChain> filter(new FrameSieveChain(&ignored));
   filter->Settings().alignment = 3;
-  filter->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
+  filter->Pipeline().AppendElement(reinterpret_cast<LONG_PTR>(element));
   return filter;
 }
 
