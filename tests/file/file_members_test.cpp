@@ -89,10 +89,10 @@ TEST_F(FileMembers, TextFilesAreWrittenInTextModeWithoutMarks) {
     EXPECT_EQ(answer.value.Int(), 1) << c.member;
     EXPECT_EQ(ReadBytes(L"out.txt"), c.bytes) << c.member << " " << c.text;
   }
-  // Without data the file is made empty.
+  // Without data the file stays as it was.
   WriteBytes(L"out.txt", "something");
-  EXPECT_EQ(file->Call("FileWriteCText", {Path("out.txt")}).value.Int(), 1);
-  EXPECT_EQ(ReadBytes(L"out.txt"), "");
+  EXPECT_EQ(file->Call("FileWriteCText", {Path("out.txt")}).value.Int(), 0);
+  EXPECT_EQ(ReadBytes(L"out.txt"), "something");
   // Into a folder that does not exist nothing is made.
   EXPECT_EQ(file->Call("FileWriteCText", {Path("none\\out.txt"), "x"}).value.Int(), 0);
   EXPECT_FALSE(Exists(L"none"));
