@@ -88,7 +88,7 @@ MoaError FileWriteWText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
   const wchar_t* text = WideStringArgument(self, call, 2, data);
-  IntegerResult(self, call, path && text ? WriteTextFile(path, text, 2 * wcslen(text)) : 0);
+  IntegerResult(self, call, path && text ? WriteWideTextFile(path, text, wcslen(text)) : 0);
   return kMoaErr_NoErr;
 }
 
