@@ -112,8 +112,7 @@ ComPtr<IBaseFilter> MakeGrabber(const dshow::CMediaType& type, ElementCallback* 
 }
 
 ComPtr<FrameSieveChain> MakeChainFilter(fsc::Element* element) {
-  HRESULT ignored = S_OK;
-  ComPtr<FrameSieveChain> filter(new FrameSieveChain(&ignored));
+  ComPtr<FrameSieveChain> filter(new FrameSieveChain());
   filter->Settings().alignment = 3;
   filter->Pipeline().AppendElement(reinterpret_cast<LONG_PTR>(element));
   return filter;
