@@ -38,12 +38,12 @@ STDMETHODIMP FrameSinkPin::EndOfStream() {
   return S_OK;
 }
 
-Microsoft::WRL::ComPtr<FrameSink> FrameSink::Make(std::unique_ptr<FrameWriter> writer,
+Microsoft::WRL::ComPtr<FrameSink> FrameSink::Make(std::shared_ptr<FrameWriter> writer,
                                                   int frameLimit) {
   return Microsoft::WRL::ComPtr<FrameSink>(new FrameSink(std::move(writer), frameLimit));
 }
 
-FrameSink::FrameSink(std::unique_ptr<FrameWriter> writer, int frameLimit)
+FrameSink::FrameSink(std::shared_ptr<FrameWriter> writer, int frameLimit)
     : dshow::CBaseFilter(L"xtrahost sink", nullptr, &lock_, kFrameSinkClsid),
       writer_(std::move(writer)),
       frameLimit_(frameLimit),
