@@ -29,7 +29,7 @@ bool Usable(const AM_MEDIA_TYPE& type, fsc_filter::FrameFormat* format) {
 }  // namespace
 
 FrameKeeper::FrameKeeper(HRESULT* phr)
-    : dshow::CTransInPlaceFilter(L"Frame Keeper", nullptr, CLSID_FrameKeeper, phr, false) {}
+    : dshow::CTransInPlaceFilter(L"Frame Keeper", nullptr, CLSID_FrameKeeper, false) {}
 
 IBaseFilter* FrameKeeper::Make() {
   HRESULT hr = S_OK;
