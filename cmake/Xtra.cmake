@@ -13,4 +13,17 @@ function(add_xtra name)
     RUNTIME_OUTPUT_DIRECTORY ${XTRAS_OUTPUT_DIR}
     LIBRARY_OUTPUT_DIRECTORY ${XTRAS_OUTPUT_DIR}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  set_property(GLOBAL APPEND PROPERTY XTRA_MODULES ${name})
+endfunction()
+
+# depend_on_every_xtra(TARGET): TARGET is built after every Xtra of the
+# project, also those whose folders come after the caller's.
+function(depend_on_every_xtra target)
+  # A deferred call reads its arguments when it runs: the name goes in as text.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL _xtra_add_every_module ${target})")
+endfunction()
+function(_xtra_add_every_module target)
+  get_property(modules GLOBAL PROPERTY XTRA_MODULES)
+  add_dependencies(${target} ${modules})
 endfunction()

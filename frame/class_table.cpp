@@ -1,5 +1,7 @@
 #include "class_table.h"
 
+#include <iterator>
+
 #include "moa_ids.h"
 #include "module.h"
 #include "registration.h"
@@ -24,12 +26,11 @@ const InterfaceEntry kScriptInterfaces[] = {
 
 }  // namespace
 
-const ClassEntry kClasses[2] = {
+const ClassEntry kClasses[kClassCount] = {
     {&kModule.registrationClassId, sizeof(MoaInstanceHeader), &CreateInstance, &DestroyInstance,
-     kRegistrationInterfaces, 1},
+     kRegistrationInterfaces, std::size(kRegistrationInterfaces)},
     {&kModule.scriptClassId, sizeof(ScriptInstance), &CScript_IMoaMmXValue::CreateInstance,
-     &DestroyInstance,
-     kScriptInterfaces, 2},
+     &DestroyInstance, kScriptInterfaces, std::size(kScriptInterfaces)},
 };
 
 bool ClassEntry::SelectedBy(const MoaID* filter) const {

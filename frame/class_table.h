@@ -30,7 +30,8 @@ struct ClassEntry {
   bool SelectedBy(const MoaID* filter) const;
 };
 
-// The classes in table order.
-extern const ClassEntry kClasses[2];
+// The classes in table order: the registration class, then the script class.
+inline constexpr size_t kClassCount = 2;
+extern const ClassEntry kClasses[kClassCount];
 
 }  // namespace xtra

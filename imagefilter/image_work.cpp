@@ -24,7 +24,7 @@ IplImage* Fit(IplImage*& slot, CvSize size, int channels) {
 
 }  // namespace
 
-IplImage* ImageWork::Run(const FilterSettings& settings, IplImage* image) {
+IplImage* ImageWork::Run(const ElementSettings& settings, IplImage* image) {
   if (!Supported(*image)) return image;
   switch (settings.kind) {
     case FilterKind::Invert:

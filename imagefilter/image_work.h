@@ -7,7 +7,7 @@
 
 #include <opencv2/core/core_c.h>
 
-#include "filter_settings.h"
+#include "element_settings.h"
 
 namespace imagefilter_xtra {
 
@@ -20,7 +20,7 @@ class ImageWork {
 
   // The result of `settings` applied to `image`. An image that is not 8-bit
   // grey, BGR or BGRA is handed back unchanged. May throw cv::Exception.
-  IplImage* Run(const FilterSettings& settings, IplImage* image);
+  IplImage* Run(const ElementSettings& settings, IplImage* image);
   void Release() noexcept;
 
  private:

@@ -4,6 +4,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${XTRAS_BUILD_DIR:-$ROOT/build}
 export XTRAS_WINEPREFIX=$BUILD/wineprefix
+. "$ROOT/scripts/wine-env.sh"
 
 prepare_and_build() {
   if [ "$(id -u)" = 0 ]; then "$ROOT/scripts/setup.sh"; fi
@@ -22,9 +23,7 @@ prepare_and_build() {
   # A Wine prefix of the build's own, made once before anything runs in it.
   if [ ! -f "$XTRAS_WINEPREFIX/system.reg" ]; then
     echo "wine: creating prefix $XTRAS_WINEPREFIX"
-    WINEPREFIX=$XTRAS_WINEPREFIX WINEARCH=win32 WINEDEBUG=-all \
-      WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
-      wineboot -i </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX=$XTRAS_WINEPREFIX wineboot -i </dev/null >/dev/null 2>&1 || true
     WINEPREFIX=$XTRAS_WINEPREFIX wineserver -w || true
   fi
 }

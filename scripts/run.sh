@@ -21,8 +21,7 @@ SHEET=$BUILD/demo-contact-sheet.png
 # missing sound card through ALSA; the runner's log leaves those lines out.
 xtrahost() {
   if [ -t 1 ] && [ -t 2 ]; then
-    WINEPREFIX=$XTRAS_WINEPREFIX WINEARCH=win32 WINEDEBUG=-all \
-      WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wine "$XTRAHOST" "$@" </dev/null
+    WINEPREFIX=$XTRAS_WINEPREFIX wine "$XTRAHOST" "$@" </dev/null
   else
     "$ROOT/scripts/wine-run.sh" "$XTRAHOST" "$@" 2> >(grep -v -e '^ALSA lib' >&2)
   fi

@@ -5,8 +5,8 @@
 # Prints the program's output with CR stripped and passes its exit code on.
 set -u
 : "${WINEPREFIX:=${XTRAS_WINEPREFIX:-$(cd "$(dirname "$0")/.." && pwd)/build/wineprefix}}"
-export WINEPREFIX WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win32
+export WINEPREFIX
+. "$(dirname "$0")/wine-env.sh"
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 # Wine's own loader now and then dies of SIGSEGV (exit 139) as a process

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../frame/xtra_fixture.h"
+#include "xtra_fixture.h"
 
 namespace file_xtra_test {
 

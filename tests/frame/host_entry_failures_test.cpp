@@ -21,7 +21,7 @@ class HostEntryFailures : public XtraTest {
     return text;
   }
 };
-FOR_BOTH_XTRAS(HostEntryFailures);
+FOR_EVERY_XTRA(HostEntryFailures);
 
 TEST_P(HostEntryFailures, InterfacesOfOneInstanceShareOneScriptObject) {
   for (bool firstGoesFirst : {true, false}) {

@@ -49,10 +49,8 @@ class MoaUtilsTest : public XtraTest {
     object = NewObject();
     // The script object keeps its wrapper at byte 24 and its native object at
     // byte 284 of the instance.
-    char* instance = reinterpret_cast<char*>(object->Get(
-                         std::string(GetParam().name) == "File" ? "ppointer" : "PPointer")
-                                                 .value.Int()) -
-                     284;
+    char* instance =
+        reinterpret_cast<char*>(object->Get(GetParam().ppointerProperty).value.Int()) - 284;
     utils = *reinterpret_cast<void**>(instance + 24);
     table = *reinterpret_cast<void* const* const*>(utils);
   }
@@ -69,7 +67,7 @@ class MoaUtilsTest : public XtraTest {
   void* utils = nullptr;
   void* const* table = nullptr;
 };
-FOR_BOTH_XTRAS(MoaUtilsTest);
+FOR_EVERY_XTRA(MoaUtilsTest);
 
 TEST_P(MoaUtilsTest, ForwardsToThePositionOfEachInterface) {
   const void* slots[25] = {};

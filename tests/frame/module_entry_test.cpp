@@ -9,7 +9,7 @@ using namespace xtra_test;
 namespace {
 
 class ModuleEntry : public XtraTest {};
-FOR_BOTH_XTRAS(ModuleEntry);
+FOR_EVERY_XTRA(ModuleEntry);
 
 const MoaID kUnknownClass =
     MOA_ID(0x12345678, 0x1111, 0x2222, 1, 2, 3, 4, 5, 6, 7, 8);

@@ -13,14 +13,14 @@ namespace {
 
 class ScriptObjectTest : public XtraTest {
  protected:
-  bool IsFile() const { return std::string(GetParam().name) == "File"; }
   // Spellings that differ between the modules.
-  const char* InterfaceProp() const { return IsFile() ? "Interface" : "interface"; }
-  const char* PointerProp() const { return IsFile() ? "pointer" : "Pointer"; }
-  const char* PPointerProp() const { return IsFile() ? "ppointer" : "PPointer"; }
-  size_t InterfaceBytes() const { return IsFile() ? 703 : 410; }
+  const char* InterfaceProp() const { return GetParam().interfaceProperty; }
+  const char* PointerProp() const { return GetParam().pointerProperty; }
+  const char* PPointerProp() const { return GetParam().ppointerProperty; }
+  size_t InterfaceBytes() const { return GetParam().interfaceTextBytes; }
+  std::string PrintPrefix() const { return "< " + std::string(GetParam().name) + " "; }
 };
-FOR_BOTH_XTRAS(ScriptObjectTest);
+FOR_EVERY_XTRA(ScriptObjectTest);
 
 TEST_P(ScriptObjectTest, RegistersItsMessageTable) {
   void* context = reinterpret_cast<void*>(0x1234);
@@ -252,12 +252,8 @@ TEST_P(ScriptObjectTest, InterfaceTextIsConvertedFromTheNarrowSet) {
   std::string ownBlock = "\xC2\xA1\xC3\xA1" + std::string(GetParam().name) + "\r";
   EXPECT_NE(viaProperty.find(ownBlock), std::string::npos);
   EXPECT_EQ(viaProperty.back(), '\r');
-  if (IsFile()) {
-    EXPECT_NE(viaProperty.find("\rReadFileCText((filename:STRING):STRING\r"), std::string::npos);
-    EXPECT_NE(viaProperty.find("\r-IID:GUID\r-Volume:LIST\r"), std::string::npos);
-  } else {
-    EXPECT_NE(viaProperty.find("-PPointer:LONG_PTR\r-IID:GUID\r\xC2\xA1"), std::string::npos);
-    EXPECT_NE(viaProperty.find("\r+Alignment:INT\r+Show:BOOL\r+Mixed:BOOL\r"), std::string::npos);
+  for (const char* excerpt : GetParam().interfaceExcerpts) {
+    EXPECT_NE(viaProperty.find(excerpt), std::string::npos) << excerpt;
   }
 
   // In a set that keeps every byte, the host gets the stored text itself.
@@ -271,8 +267,7 @@ TEST_P(ScriptObjectTest, PrintTextShowsTheObjectsAddress) {
   auto object = NewObject();
   Value text(host, ValueStore::Void());
   EXPECT_EQ(object->XValue()->GetPrintText(text.Out()), 0);
-  std::string expected = (IsFile() ? "< File " : "< FrameSieveChain ") +
-                         std::to_string(reinterpret_cast<intptr_t>(object->XValue())) + ">";
+  std::string expected = PrintPrefix() + std::to_string(reinterpret_cast<intptr_t>(object->XValue())) + ">";
   EXPECT_EQ(text.Str(), expected);
 }
 
@@ -284,7 +279,7 @@ TEST_P(ScriptObjectTest, PrintTextOfAnAddressAboveTwoGigabytesIsNegative) {
   Value text(host, ValueStore::Void());
   object->XValue()->GetPrintText(text.Out());
   long long expected = static_cast<long long>(address) - 0x100000000LL;
-  EXPECT_EQ(text.Str(), (IsFile() ? "< File " : "< FrameSieveChain ") + std::to_string(expected) + ">");
+  EXPECT_EQ(text.Str(), PrintPrefix() + std::to_string(expected) + ">");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // with their ranges and refusals, and when it lets DllCanUnloadNow say yes.
 #include <cstring>
 
-#include "../frame/xtra_fixture.h"
+#include "xtra_fixture.h"
 #include "stand_in.h"
 
 using namespace testhost;

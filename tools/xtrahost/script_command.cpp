@@ -5,7 +5,7 @@
 
 #include "commands.h"
 #include "host_session.h"
-#include "image_filter_module.h"
+#include "example_elements.h"
 #include "program_folder.h"
 #include "script_interpreter.h"
 #include "script_lines.h"
@@ -30,8 +30,8 @@ int RunScriptCommand(const GlobalOptions& options, Arguments arguments) {
   bool allRan = true;
   {
     HostSession session(options.xtrasFolder, stderr);
-    ImageFilterModule filters(ProgramFolder() + L"\\imagefilters.dll");
-    Interpreter interpreter(session, filters, stdout);
+    ExampleElements elements(ProgramFolder() + L"\\imagefilters.dll");
+    Interpreter interpreter(session, elements, stdout);
     allRan = RunScriptLines(interpreter, in, echo);
   }
   if (!fromStandardInput) fclose(in);

@@ -21,7 +21,7 @@
 #include "frame_source.h"
 #include "frame_writer.h"
 #include "host_session.h"
-#include "image_filter_module.h"
+#include "example_elements.h"
 #include "program_folder.h"
 #include "progress_bar.h"
 #include "script_interpreter.h"
@@ -159,7 +159,7 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   // it the filter) before the script's objects and the elements it calls,
   // those before the Xtras' modules.
   HostSession session(global.xtrasFolder, stderr);
-  ImageFilterModule elements(ProgramFolder() + L"\\imagefilters.dll");
+  ExampleElements elements(ProgramFolder() + L"\\imagefilters.dll");
   Interpreter interpreter(session, elements, stdout);
   ChainTimer timer;
   VideoGraph graph;

@@ -3,7 +3,7 @@
 // elements by address, and frames come out with the chain's result.
 #include <dshow.h>
 
-#include "../../frame/xtra_fixture.h"
+#include "xtra_fixture.h"
 #include "frame_patterns.h"
 #include "imagefilters.h"
 #include "stand_in.h"

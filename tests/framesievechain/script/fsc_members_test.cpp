@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "../../frame/xtra_fixture.h"
+#include "xtra_fixture.h"
 #include "stand_in.h"
 
 using namespace testhost;

@@ -29,7 +29,7 @@ inline constexpr ParameterRange kRadiusRange = {1, 20, 2};
 inline constexpr ParameterRange kLowRange = {0, 1000, 50};
 inline constexpr ParameterRange kHighRange = {0, 1000, 150};
 
-struct FilterSettings {
+struct ElementSettings {
   FilterKind kind = FilterKind::Nothing;
   int level = kLevelRange.initial;
   int radius = kRadiusRange.initial;

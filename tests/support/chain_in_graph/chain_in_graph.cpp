@@ -15,7 +15,6 @@ using namespace graph_test;
 
 namespace {
 constexpr REFERENCE_TIME kFrameTime = 333333;  // the test source's frame time
-constexpr int kSeed = 3;
 }  // namespace
 
 ChainWithFsc::~ChainWithFsc() {
@@ -27,39 +26,56 @@ ChainWithFsc::~ChainWithFsc() {
 }
 
 void ChainWithFsc::Build(int bytesPerPixel) {
+  Load();
+  ChainGraph::Build(*this, bytesPerPixel);
+}
+
+void ChainXtras::Load() {
   fscModule = std::make_unique<XtraModule>(host, XtraPath(L"FrameSieveChain.x32"));
   elementModule = std::make_unique<XtraModule>(host, XtraPath(L"ImageFilter.x32"));
   ASSERT_TRUE(fscModule->Loaded() && elementModule->Loaded());
-  fsc = std::make_unique<ScriptObject>(host, fscModule->New());
-  fsc->Set("Alignment", bytesPerPixel);
-  handed = std::make_unique<Answer>(fsc->Call("IBaseFilter"));
-  ASSERT_EQ(handed->value.Type(), kObject);
-  IBaseFilter* filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
-
-  type = MakeRgbType(bytesPerPixel, kWidth, kHeight);
-  ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(kSeed), source,
-                         sink);
 }
 
-ScriptObject& ChainWithFsc::AppendElement(const char* kind) {
+ScriptObject& ChainXtras::NewElement(const char* kind) {
   elements.push_back(std::make_unique<ScriptObject>(host, elementModule->New()));
   ScriptObject& element = *elements.back();
   element.Set("Kind", kind);
+  return element;
+}
+
+void ChainGraph::Build(ChainXtras& chainXtras, int bytesPerPixel, int width, int height,
+                       int patternSeed) {
+  xtras = &chainXtras;
+  seed = patternSeed;
+  ASSERT_TRUE(xtras->fscModule && xtras->fscModule->Loaded());
+  fsc = std::make_unique<ScriptObject>(xtras->host, xtras->fscModule->New());
+  fsc->Set("Alignment", bytesPerPixel);
+  handed = std::make_unique<Answer>(fsc->Call("IBaseFilter"));
+  ASSERT_EQ(handed->value.Type(), kObject);
+  IBaseFilter* filter = static_cast<IBaseFilter*>(xtras->filterClass.Made().back()->data);
+
+  type = MakeRgbType(bytesPerPixel, width, height);
+  ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(seed), source,
+                         sink);
+}
+
+ScriptObject& ChainGraph::AppendElement(const char* kind) {
+  ScriptObject& element = xtras->NewElement(kind);
   Append(element.Get("Pointer").value.Int());
   return element;
 }
 
-void ChainWithFsc::Append(long address) {
+void ChainGraph::Append(long address) {
   EXPECT_EQ(fsc->Call("AppendFilter", {static_cast<int>(address)}).status, 0);
 }
 
-void ChainWithFsc::StartFrames(int count) {
+void ChainGraph::StartFrames(int count) {
   sink->ClearFrames();
   EXPECT_EQ(graph.Run(), S_OK);
   source->StartFrames(count, true);
 }
 
-std::vector<ReceivedFrame> ChainWithFsc::FinishFrames() {
+std::vector<ReceivedFrame> ChainGraph::FinishFrames() {
   long event = 0;
   EXPECT_EQ(graph.WaitForCompletion(kPatienceMs, &event), S_OK);
   EXPECT_EQ(source->WaitFrames(), S_OK);
@@ -70,16 +86,16 @@ std::vector<ReceivedFrame> ChainWithFsc::FinishFrames() {
   return frames;
 }
 
-std::vector<ReceivedFrame> ChainWithFsc::RunFrames(int count) {
+std::vector<ReceivedFrame> ChainGraph::RunFrames(int count) {
   StartFrames(count);
   return FinishFrames();
 }
 
-Bytes ChainWithFsc::SourceFrame(const ReceivedFrame& frame) const {
-  return PatternFrame(static_cast<int>(frame.start / kFrameTime), FrameBytes(type), kSeed);
+Bytes ChainGraph::SourceFrame(const ReceivedFrame& frame) const {
+  return PatternFrame(static_cast<int>(frame.start / kFrameTime), FrameBytes(type), seed);
 }
 
-void ChainWithFsc::DestroyFilter() {
+void ChainGraph::DestroyFilter() {
   if (graph.Builder()) graph.Stop();
   graph.Release();
   source.Reset();

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
+#include "example_elements.h"
 #include "host_session.h"
-#include "image_filter_module.h"
 #include "script_object.h"
 #include "script_syntax.h"
 
@@ -18,7 +18,7 @@ namespace xtrahost {
 
 class Interpreter {
  public:
-  Interpreter(HostSession& session, ImageFilterModule& filters, FILE* out);
+  Interpreter(HostSession& session, ExampleElements& elements, FILE* out);
   ~Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
@@ -34,6 +34,7 @@ class Interpreter {
   Datum Evaluate(const Expression& expression);
   Datum Copy(const Datum& datum);
   Datum CallFunction(const Expression& call);
+  Datum MakeExampleElement(const Expression& call);
   Datum ReadProperty(const Expression& read);
   Datum CallMethod(const Expression& call);
   void WriteProperty(const Statement& write);
@@ -42,7 +43,7 @@ class Interpreter {
   testhost::TestHost& Host() { return session_.Host(); }
 
   HostSession& session_;
-  ImageFilterModule& filters_;
+  ExampleElements& elements_;
   FILE* out_;
   std::map<std::string, Datum> variables_;
 };

@@ -53,11 +53,11 @@ MoaError WriteKind(ScriptInstance& self, MoaLong, const MoaMmValue*, const MoaMm
   FilterKind kind;
   if (element && xtra::ReadHostString(self, newValue, "char", converter) == xtra::HostText::kWhole &&
       KindNamed(converter.Output(), &kind))
-    element->ChangeSettings([kind](FilterSettings& s) { s.kind = kind; });
+    element->ChangeSettings([kind](ElementSettings& s) { s.kind = kind; });
   return kMoaErr_NoErr;
 }
 
-template <int FilterSettings::*Field>
+template <int ElementSettings::*Field>
 MoaError ReadParameter(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result) {
   const FilterElement* element = Element(self);
   self.utils->IntegerToValue(element ? element->Settings().*Field : 0, result);
@@ -65,14 +65,14 @@ MoaError ReadParameter(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmVa
 }
 
 // An integer is kept within the parameter's range; anything else leaves it.
-template <int FilterSettings::*Field, const ParameterRange& Range>
+template <int ElementSettings::*Field, const ParameterRange& Range>
 MoaError WriteParameter(ScriptInstance& self, MoaLong, const MoaMmValue*,
                         const MoaMmValue* newValue) {
   FilterElement* element = Element(self);
   MoaLong value = 0;
   if (!element || !xtra::IntegerValue(self, newValue, &value)) return kMoaErr_NoErr;
   const int kept = Range.Clamp(static_cast<int>(value));
-  element->ChangeSettings([kept](FilterSettings& s) { s.*Field = kept; });
+  element->ChangeSettings([kept](ElementSettings& s) { s.*Field = kept; });
   return kMoaErr_NoErr;
 }
 
@@ -84,19 +84,19 @@ const xtra::Member<xtra::PropertyRead> kReads[] = {
     {"Pointer", ReadPointer},
     {"PPointer", ReadPPointer},
     {"Kind", ReadKind},
-    {"Level", ReadParameter<&FilterSettings::level>},
-    {"Radius", ReadParameter<&FilterSettings::radius>},
-    {"Low", ReadParameter<&FilterSettings::low>},
-    {"High", ReadParameter<&FilterSettings::high>},
+    {"Level", ReadParameter<&ElementSettings::level>},
+    {"Radius", ReadParameter<&ElementSettings::radius>},
+    {"Low", ReadParameter<&ElementSettings::low>},
+    {"High", ReadParameter<&ElementSettings::high>},
 };
 
 const xtra::Member<xtra::PropertyWrite> kWrites[] = {
     {"DirectorCode", xtra::WriteDirectorCodeBySetter},
     {"Kind", WriteKind},
-    {"Level", WriteParameter<&FilterSettings::level, kLevelRange>},
-    {"Radius", WriteParameter<&FilterSettings::radius, kRadiusRange>},
-    {"Low", WriteParameter<&FilterSettings::low, kLowRange>},
-    {"High", WriteParameter<&FilterSettings::high, kHighRange>},
+    {"Level", WriteParameter<&ElementSettings::level, kLevelRange>},
+    {"Radius", WriteParameter<&ElementSettings::radius, kRadiusRange>},
+    {"Low", WriteParameter<&ElementSettings::low, kLowRange>},
+    {"High", WriteParameter<&ElementSettings::high, kHighRange>},
 };
 
 const xtra::Member<xtra::MethodCall> kMethods[] = {

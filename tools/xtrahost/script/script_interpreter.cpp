@@ -57,8 +57,8 @@ struct Interpreter::Datum {
   bool IsObject() const { return !xtra && value.Type() == testhost::kObject; }
 };
 
-Interpreter::Interpreter(HostSession& session, ImageFilterModule& filters, FILE* out)
-    : session_(session), filters_(filters), out_(out) {}
+Interpreter::Interpreter(HostSession& session, ExampleElements& elements, FILE* out)
+    : session_(session), elements_(elements), out_(out) {}
 
 // The objects go while their modules are still loaded.
 Interpreter::~Interpreter() { variables_.clear(); }
@@ -173,18 +173,22 @@ Interpreter::Datum Interpreter::CallFunction(const Expression& call) {
     if (call.items.size() != 1) throw RunError("new takes one Xtra, as in new(xtra \"File\")");
     return New(Evaluate(*call.items[0]));
   }
-  if (call.name == "imagefilter") {
-    Datum kind;
-    if (call.items.size() == 1) kind = Evaluate(*call.items[0]);
-    if (kind.xtra || kind.value.Type() != testhost::kString)
-      throw RunError("imagefilter takes the name of a filter, as in imagefilter(\"invert\")");
-    void* element = filters_.Make(kind.value.Str());
-    Datum address;
-    address.value = testhost::Value(
-        Host(), ValueStore::Integer(static_cast<MoaLong>(reinterpret_cast<intptr_t>(element))));
-    return address;
-  }
+  if (call.name == "imagefilter") return MakeExampleElement(call);
   throw RunError("there is no function " + call.name + "()");
+}
+
+// imagefilter("edges"): the address of a new example element, as Pointer
+// gives addresses.
+Interpreter::Datum Interpreter::MakeExampleElement(const Expression& call) {
+  Datum kind;
+  if (call.items.size() == 1) kind = Evaluate(*call.items[0]);
+  if (kind.xtra || kind.value.Type() != testhost::kString)
+    throw RunError("imagefilter takes the name of a filter, as in imagefilter(\"invert\")");
+  void* element = elements_.Make(kind.value.Str());
+  Datum address;
+  address.value = testhost::Value(
+      Host(), ValueStore::Integer(static_cast<MoaLong>(reinterpret_cast<intptr_t>(element))));
+  return address;
 }
 
 std::string Interpreter::TypeNameOf(const Datum& object) {

@@ -1,17 +1,17 @@
-#include "image_filter_module.h"
+#include "example_elements.h"
 
 #include <stdexcept>
 
 namespace xtrahost {
 
-ImageFilterModule::ImageFilterModule(const std::wstring& path) : path_(path) {}
+ExampleElements::ExampleElements(const std::wstring& path) : path_(path) {}
 
-ImageFilterModule::~ImageFilterModule() {
+ExampleElements::~ExampleElements() {
   for (void* element : made_) destroy_(element);
   if (library_) FreeLibrary(library_);
 }
 
-void ImageFilterModule::Load() {
+void ExampleElements::Load() {
   if (library_) return;
   HMODULE library = LoadLibraryW(path_.c_str());
   if (!library)
@@ -28,7 +28,7 @@ void ImageFilterModule::Load() {
   library_ = library;
 }
 
-void* ImageFilterModule::Make(const std::string& kind) {
+void* ExampleElements::Make(const std::string& kind) {
   Load();
   made_.reserve(made_.size() + 1);
   void* element = create_(kind.c_str());

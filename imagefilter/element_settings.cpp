@@ -1,4 +1,4 @@
-#include "filter_settings.h"
+#include "element_settings.h"
 
 #include <string.h>
 

@@ -27,11 +27,28 @@ using Bytes = std::vector<BYTE>;
 constexpr long kPatienceMs = 60000;       // only bounds a hang
 constexpr int kWidth = 32, kHeight = 24;  // rows need no padding in either format
 
-class ChainWithFsc : public ::testing::Test {
- protected:
-  ~ChainWithFsc() override;
-  // The graph for RGB frames of that many bytes per pixel, Alignment to match.
-  void Build(int bytesPerPixel);
+// The two Xtras a movie's chains are made of, loaded through one test host,
+// and the ImageFilter objects made from them.
+struct ChainXtras {
+  void Load();
+  // A new ImageFilter object of that kind.
+  testhost::ScriptObject& NewElement(const char* kind);
+
+  testhost::TestHost host;
+  testhost::StandInClass filterClass{host, CLSID_BaseFilterXtra, "IBaseFilter", true};
+  std::unique_ptr<testhost::XtraModule> fscModule, elementModule;
+  std::vector<std::unique_ptr<testhost::ScriptObject>> elements;  // go before the modules
+};
+
+// One FrameSieveChain object whose filter the system's graph manager runs
+// between a test source and a test sink.
+class ChainGraph {
+ public:
+  ~ChainGraph() { DestroyFilter(); }
+  // The graph for RGB frames of that many bytes per pixel and that size,
+  // Alignment to match, the source's frames patterned by `seed`.
+  void Build(ChainXtras& xtras, int bytesPerPixel, int width = kWidth, int height = kHeight,
+             int seed = 3);
 
   // A new ImageFilter object of that kind, appended to the chain by Pointer.
   testhost::ScriptObject& AppendElement(const char* kind);
@@ -48,16 +65,21 @@ class ChainWithFsc : public ::testing::Test {
   // Lets the graph go, which destroys the filter, and the FrameSieveChain object.
   void DestroyFilter();
 
-  testhost::TestHost host;
-  testhost::StandInClass filterClass{host, CLSID_BaseFilterXtra, "IBaseFilter", true};
-  std::unique_ptr<testhost::XtraModule> fscModule, elementModule;
+  ChainXtras* xtras = nullptr;
+  int seed = 3;
   std::unique_ptr<testhost::ScriptObject> fsc;
   std::unique_ptr<testhost::Answer> handed;
-  std::vector<std::unique_ptr<testhost::ScriptObject>> elements;
   dshow::CMediaType type;
   graph_test::TestGraph graph;
   Microsoft::WRL::ComPtr<graph_test::TestSource> source;
   Microsoft::WRL::ComPtr<graph_test::TestSink> sink;
+};
+
+// One chain at the tests' frame size.
+class ChainWithFsc : public ::testing::Test, public ChainXtras, public ChainGraph {
+ protected:
+  ~ChainWithFsc() override;
+  void Build(int bytesPerPixel);
 };
 
 // RGB24 and RGB32 frames.

@@ -1,7 +1,7 @@
-// The example image filters (imagefilters.dll) as a script reaches them: the
-// module is loaded at the first request, and the elements it makes live
-// until this object goes, which must be after every FrameSieveChain filter
-// that may still call them.
+// The example module's chain elements (imagefilters.dll) as a script reaches
+// them: the module is loaded at the first request, and the elements it makes
+// live until this object goes, which must be after every FrameSieveChain
+// filter that may still call them.
 #pragma once
 
 #include <windows.h>
@@ -13,12 +13,12 @@
 
 namespace xtrahost {
 
-class ImageFilterModule {
+class ExampleElements {
  public:
-  explicit ImageFilterModule(const std::wstring& path);
-  ~ImageFilterModule();
-  ImageFilterModule(const ImageFilterModule&) = delete;
-  ImageFilterModule& operator=(const ImageFilterModule&) = delete;
+  explicit ExampleElements(const std::wstring& path);
+  ~ExampleElements();
+  ExampleElements(const ExampleElements&) = delete;
+  ExampleElements& operator=(const ExampleElements&) = delete;
 
   // A new element of the named kind. Throws std::runtime_error saying why
   // there is none.
