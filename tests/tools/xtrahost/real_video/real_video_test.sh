@@ -251,8 +251,8 @@ case_interrupted_runs() {
       [ ${#building[@]} = 1 ] && [ "$(stat -c %s "${building[0]}")" -gt 1000000 ] && return 0
       sleep 0.1
     done
-    kill -KILL $pid
-    fail "no frames were written: $(ls)"
+    kill -KILL $pid 2>/dev/null || true
+    fail "no frames were written beside out.avi: $(ls)"
   }
   start_long_run
   kill -INT $pid
