@@ -38,9 +38,26 @@ class FileTextAndPathRules : public FileXtraTest {
     return out;
   }
 
-  // The bytes text mode stores for a wide text: its units, little-endian,
-  // with CR before every byte 0x0A.
+  // The bytes stored for a wide text: a byte-order mark, then its units,
+  // little-endian, with a CR unit before every line feed.
   static std::string StoredWide(const std::wstring& text) {
+    std::string stored;
+    if (text.empty()) return stored;
+    auto put = [&](wchar_t unit) {
+      stored += static_cast<char>(unit & 0xFF);
+      stored += static_cast<char>(unit >> 8);
+    };
+    put(0xFEFF);
+    for (wchar_t unit : text) {
+      if (unit == L'\n') put(L'\r');
+      put(unit);
+    }
+    return stored;
+  }
+
+  // The bytes earlier versions stored for a wide text: its units,
+  // little-endian, with CR before every byte 0x0A (the runtime's text mode).
+  static std::string StoredByEarlierVersions(const std::wstring& text) {
     std::string stored;
     for (wchar_t unit : text) {
       for (char byte : {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)}) {
@@ -73,14 +90,18 @@ TEST_F(FileTextAndPathRules, WideTextRoundTripsWhateverItsBytes) {
   }
 }
 
-// A file that FileWriteWText would store for every character of the basic
-// plane, surrogates aside.
+// A file that earlier versions of FileWriteWText stored for every character
+// of the basic plane, surrogates aside, and the same text as it is stored now.
 TEST_F(FileTextAndPathRules, FileOfEveryUnitReadsBackWhole) {
   std::wstring units;
   for (unsigned unit = 1; unit <= 0xFFFF; ++unit) {
     if (unit < 0xD800 || unit > 0xDFFF) units += static_cast<wchar_t>(unit);
   }
-  WriteBytes(L"units.txt", StoredWide(units));
+  WriteBytes(L"now.txt", StoredWide(units));
+  const std::string now = file->Call("ReadFileWText", {Path("now.txt")}).value.Str();
+  EXPECT_EQ(now.size(), Utf8(units).size());
+  EXPECT_TRUE(now == Utf8(units));
+  WriteBytes(L"units.txt", StoredByEarlierVersions(units));
   const std::string text = file->Call("ReadFileWText", {Path("units.txt")}).value.Str();
   EXPECT_EQ(text.size(), Utf8(units).size());
   EXPECT_TRUE(text == Utf8(units));
@@ -200,7 +221,7 @@ TEST_F(FileTextAndPathRules, TextModeHoldsUnderABinaryRuntimeDefault) {
   EXPECT_EQ(wroteNarrow, 1);
   EXPECT_EQ(wroteWide, 1);
   EXPECT_EQ(ReadBytes(L"out-c.txt"), "a\r\nb");
-  EXPECT_EQ(ReadBytes(L"out-w.txt"), std::string("a\0\r\n\0", 5));
+  EXPECT_EQ(ReadBytes(L"out-w.txt"), std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
   EXPECT_EQ(readNarrow, "a\nb");
   EXPECT_EQ(readWide, "a\n");
 }

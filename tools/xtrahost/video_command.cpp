@@ -32,6 +32,10 @@
 #include "video_options.h"
 
 using Microsoft::WRL::ComPtr;
+using player_graph::ConnectFileInput;
+using player_graph::FileInput;
+using player_graph::InputError;
+using player_graph::VideoGraph;
 
 namespace xtrahost {
 namespace {

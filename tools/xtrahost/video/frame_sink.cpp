@@ -17,8 +17,8 @@ const CLSID kFrameSinkClsid = {
 
 }  // namespace
 
-FrameSinkPin::FrameSinkPin(FrameSink* sink, HRESULT* phr)
-    : dshow::CBaseInputPin(L"xtrahost sink pin", sink, sink->FilterLock(), phr, L"Input"),
+FrameSinkPin::FrameSinkPin(FrameSink* sink)
+    : dshow::CBaseInputPin(L"xtrahost sink pin", sink, sink->FilterLock(), L"Input"),
       sink_(sink) {}
 
 STDMETHODIMP FrameSinkPin::QueryId(LPWSTR* id) { return dshow::AMGetWideString(L"In", id); }
@@ -47,7 +47,7 @@ FrameSink::FrameSink(std::shared_ptr<FrameWriter> writer, int frameLimit)
     : dshow::CBaseFilter(L"xtrahost sink", nullptr, &lock_, kFrameSinkClsid),
       writer_(std::move(writer)),
       frameLimit_(frameLimit),
-      pin_(this, nullptr) {}
+      pin_(this) {}
 
 HRESULT STDMETHODCALLTYPE FrameSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;

@@ -27,7 +27,7 @@ class FrameSink;
 
 class FrameSinkPin final : public dshow::CBaseInputPin {
  public:
-  FrameSinkPin(FrameSink* sink, HRESULT* phr);
+  explicit FrameSinkPin(FrameSink* sink);
 
   STDMETHODIMP QueryId(LPWSTR* id) override;  // "In"
   HRESULT CheckMediaType(const dshow::CMediaType* type) override;

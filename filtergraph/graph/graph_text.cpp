@@ -1,10 +1,10 @@
-#include "text.h"
+#include "graph_text.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-namespace xtrahost {
+namespace player_graph {
 
 std::string Utf8(const std::wstring& text) {
   int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -19,4 +19,4 @@ std::string Hex(long code) {
   return text;
 }
 
-}  // namespace xtrahost
+}  // namespace player_graph
