@@ -9,8 +9,8 @@
 namespace dshow {
 
 CTransInPlaceInputPin::CTransInPlaceInputPin(LPCWSTR objectName, CTransInPlaceFilter* filter,
-                                             HRESULT* phr, LPCWSTR pinName)
-    : CTransformInputPin(objectName, filter, phr, pinName), m_pTIPFilter(filter) {}
+                                             LPCWSTR pinName)
+    : CTransformInputPin(objectName, filter, pinName), m_pTIPFilter(filter) {}
 
 STDMETHODIMP CTransInPlaceInputPin::EnumMediaTypes(IEnumMediaTypes** types) {
   if (!types) return E_POINTER;

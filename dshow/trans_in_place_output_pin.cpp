@@ -9,8 +9,8 @@
 namespace dshow {
 
 CTransInPlaceOutputPin::CTransInPlaceOutputPin(LPCWSTR objectName, CTransInPlaceFilter* filter,
-                                               HRESULT* phr, LPCWSTR pinName)
-    : CTransformOutputPin(objectName, filter, phr, pinName), m_pTIPFilter(filter) {}
+                                               LPCWSTR pinName)
+    : CTransformOutputPin(objectName, filter, pinName), m_pTIPFilter(filter) {}
 
 STDMETHODIMP CTransInPlaceOutputPin::EnumMediaTypes(IEnumMediaTypes** types) {
   if (!types) return E_POINTER;
@@ -43,8 +43,8 @@ HRESULT CTransInPlaceOutputPin::DecideAllocator(IMemInputPin* pin, IMemAllocator
   // Connected before the input pin: the input connection brings the allocator.
   if (!upstream) return S_OK;
 
-  bool mustCopy = input->ReadOnly() && m_pTIPFilter->ModifiesData();
-  if (!mustCopy && SUCCEEDED(pin->NotifyAllocator(upstream, input->ReadOnly()))) {
+  bool mustCopy = input->IsReadOnly() && m_pTIPFilter->ModifiesData();
+  if (!mustCopy && SUCCEEDED(pin->NotifyAllocator(upstream, input->IsReadOnly()))) {
     *allocator = upstream;
     upstream->AddRef();
     return S_OK;

@@ -11,19 +11,24 @@ class CTransInPlaceFilter;
 
 class CTransInPlaceOutputPin : public CTransformOutputPin {
  public:
-  CTransInPlaceOutputPin(LPCWSTR objectName, CTransInPlaceFilter* filter, HRESULT* phr,
-                         LPCWSTR pinName);
+  // Application thread.
+  CTransInPlaceOutputPin(LPCWSTR objectName, CTransInPlaceFilter* filter, LPCWSTR pinName);
 
-  // The upstream pin's types; VFW_E_NOT_CONNECTED while the input is unconnected.
+  // Application thread, takes the pin lock: the upstream pin's types;
+  // VFW_E_NOT_CONNECTED while the input is unconnected.
   STDMETHODIMP EnumMediaTypes(IEnumMediaTypes** types) override;
-  // The filter's CheckInputType; then, while the pins use different
-  // allocators and the filter is not stopped, only the current type;
-  // otherwise the upstream pin's QueryAccept.
+  // As CBasePin's: the filter's CheckInputType; then, while the pins use
+  // different allocators and the filter is not stopped, only the current
+  // type; otherwise the upstream pin's QueryAccept.
   HRESULT CheckMediaType(const CMediaType* type) override;
-  // The input pin's allocator, passed downstream; none yet while the input
-  // pin has none; a separate one where samples must be copied.
+  // Application thread, pin lock held: the input pin's allocator, passed
+  // downstream; none yet while the input pin has none; a separate one where
+  // samples must be copied.
   HRESULT DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) override;
 
+  // The input pin's allocator steps, application thread, pin lock held (the
+  // input pin's, which is this pin's too).
+  // The downstream allocator that the input pin hands upstream, kept as this pin's.
   void SetAllocator(IMemAllocator* allocator);
   // The allocator that the upstream pin picked, already stored by the input
   // pin: shared with the downstream pin where it takes it, otherwise (also
@@ -34,6 +39,7 @@ class CTransInPlaceOutputPin : public CTransformOutputPin {
   HRESULT UseSeparateAllocator(IMemAllocator* apartFrom);
 
  protected:
+  // Application thread, pin lock held.
   HRESULT DecideSeparateAllocator(IMemInputPin* pin, IMemAllocator** allocator,
                                   IMemAllocator* apartFrom);
 

@@ -67,8 +67,7 @@ class ReceiveGraph {
 
 template <class Filter>
 ComPtr<Filter> MakeFilter() {
-  HRESULT ignored = S_OK;
-  return ComPtr<Filter>(new Filter(&ignored));
+  return ComPtr<Filter>(new Filter());
 }
 
 bool RunSize(int width, int height, int bytesPerPixel) {

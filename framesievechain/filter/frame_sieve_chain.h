@@ -31,9 +31,8 @@ inline constexpr CLSID CLSID_FrameSieveChain = {
 // destruction, which tears the pipeline down and deletes the pins.
 class FrameSieveChain : private ModuleLifetime, public dshow::CTransInPlaceFilter {
  public:
-  // Script thread. `phr` goes to the base class and nowhere else; a made
-  // filter is usable. The reference count starts at 0.
-  explicit FrameSieveChain(HRESULT* phr);
+  // Script thread. A made filter is usable; the reference count starts at 0.
+  FrameSieveChain();
   // Releasing thread, no lock: the elements' Teardown, then the pins.
   ~FrameSieveChain() override;
 

@@ -9,10 +9,9 @@ using fsc_filter::FrameSieveChain;
 // The script object's set-up is a host entry: no exception of the filter's
 // construction (its pins are made with a throwing new) may leave it.
 void* FilterAccess::Make() {
-  HRESULT result = S_OK;  // the constructor reports nothing of its own
   FrameSieveChain* filter = nullptr;
   try {
-    filter = new FrameSieveChain(&result);
+    filter = new FrameSieveChain();
   } catch (...) {
     return nullptr;
   }

@@ -22,6 +22,7 @@
 #include "frame_writer.h"
 #include "host_session.h"
 #include "example_elements.h"
+#include "interruption.h"
 #include "program_folder.h"
 #include "progress_bar.h"
 #include "script_interpreter.h"
@@ -31,6 +32,10 @@
 #include "video_options.h"
 
 using Microsoft::WRL::ComPtr;
+using player_graph::ConnectFileInput;
+using player_graph::FileInput;
+using player_graph::InputError;
+using player_graph::VideoGraph;
 
 namespace xtrahost {
 namespace {
@@ -108,7 +113,6 @@ Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
   hr = graph.Stop();
   if (FAILED(hr) && outcome.failure.empty())
     outcome.failure = "the graph does not stop (" + Hex(hr) + ")";
-  sink.FinishOutput();
   outcome.frames = sink.FramesReceived();
   outcome.seconds = static_cast<double>(ended.QuadPart - started.QuadPart) / frequency.QuadPart;
   // The sink knows best why a frame went missing; the source says where.
@@ -119,6 +123,13 @@ Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
     outcome.failure = std::to_string(outcome.frames) + " of " + std::to_string(expected) +
                       " frames arrived" +
                       (feed.source ? "" : ": the file is damaged or cut short");
+  // Only a run that succeeded replaces what --out names.
+  if (!outcome.failure.empty()) {
+    sink.DiscardOutput();
+    return outcome;
+  }
+  sink.FinishOutput();
+  outcome.failure = sink.Failure();
   return outcome;
 }
 
@@ -150,7 +161,7 @@ bool RunChainStatements(Interpreter& interpreter, ChainScript& script, const std
 }
 
 int RunGraph(const GlobalOptions& global, const VideoOptions& options,
-             std::unique_ptr<FrameSupply> supply, std::unique_ptr<FrameWriter> writer) {
+             std::unique_ptr<FrameSupply> supply, std::shared_ptr<FrameWriter> writer) {
   // Declared in this order so that they go in the other: the graph (and with
   // it the filter) before the script's objects and the elements it calls,
   // those before the Xtras' modules.
@@ -162,7 +173,7 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   Feed feed;
   if (supply) feed.source = FrameSource::Make(std::move(supply));
   // A file is stopped at --frames by the sink; the test pattern ends by itself.
-  ComPtr<FrameSink> sink = FrameSink::Make(std::move(writer), feed.source ? 0 : options.frames);
+  ComPtr<FrameSink> sink = FrameSink::Make(writer, feed.source ? 0 : options.frames);
 
   ChainScript script(session);
   script.SetProperty("Alignment", options.AlignmentToSet());
@@ -227,9 +238,12 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
 }  // namespace
 
 int RunVideoCommand(const GlobalOptions& global, Arguments arguments) {
+  // An interrupted run ends with a message and exit code 1, leaving no
+  // unfinished output.
+  Interruption interruption;
   VideoOptions options;
   std::unique_ptr<FrameSupply> supply;
-  std::unique_ptr<FrameWriter> writer;
+  std::shared_ptr<FrameWriter> writer;
   try {
     options = ParseVideoOptions(arguments);
     if (options.help) {
@@ -264,8 +278,9 @@ int RunVideoCommand(const GlobalOptions& global, Arguments arguments) {
     fprintf(stderr, "xtrahost: %s\n", error.what());
     return kCannotStart;
   }
+  if (writer) interruption.SetGiveUp([writer] { writer->Abandon(); });
   try {
-    return RunGraph(global, options, std::move(supply), std::move(writer));
+    return RunGraph(global, options, std::move(supply), writer);
   } catch (const std::runtime_error& error) {
     fprintf(stderr, "xtrahost: %s\n", error.what());
     return kSomethingFailed;

@@ -5,13 +5,13 @@
 
 #include "filter_settings.h"
 #include "frame_images.h"
-#include "image_chain.h"
+#include "element_chain.h"
 #include "lock.h"
 
 namespace fsc_filter {
 
 // The per-sample work of the filter: each video sample is wrapped in place
-// as the frame image, threaded through the chain of image filters and, with
+// as the frame image, threaded through the chain of elements and, with
 // Show set, the chain's grey result is drawn back into it by copy or, with
 // Mixed set, by saturating add.
 //
@@ -79,7 +79,7 @@ class FramePipeline {
   void SetUp(const FrameFormat& format, BYTE* buffer, long bufferBytes);
   void TearDown() noexcept;
 
-  ImageChain chain_;
+  ElementChain chain_;
   dshow::CCritSec chainLock_;  // re-entrant for its holder
   const FilterSettings& settings_;
   FrameImages images_;

@@ -12,9 +12,9 @@ using namespace fsc_filter_test;
 
 namespace {
 
-constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;
-constexpr ImageFilterEntry kProcess = ImageFilterEntry::Process;
-constexpr ImageFilterEntry kTeardown = ImageFilterEntry::Teardown;
+constexpr ElementEntry kSetup = ElementEntry::Setup;
+constexpr ElementEntry kProcess = ElementEntry::Process;
+constexpr ElementEntry kTeardown = ElementEntry::Teardown;
 
 class PipelineChain : public ::testing::Test {
  protected:

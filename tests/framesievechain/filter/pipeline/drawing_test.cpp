@@ -334,7 +334,7 @@ TEST_F(PipelineFrame, EmptyChainPassesFramesUntouchedAndMakesNoImages) {
   pipeline.AppendFilter(Address(&element));
   Push();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].entry, ImageFilterEntry::Setup);
+  EXPECT_EQ(log[0].entry, ElementEntry::Setup);
 }
 
 // Rows are wrapped in the order they are stored, the first stored row as the

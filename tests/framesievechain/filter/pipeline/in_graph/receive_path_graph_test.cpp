@@ -14,7 +14,7 @@ using namespace fsc_filter_test;
 
 namespace {
 
-constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;
+constexpr ElementEntry kSetup = ElementEntry::Setup;
 
 // 64 × 48 RGB32 frames; the connection's buffers hold rows of 80 pixels.
 constexpr int kWidth = 64, kHeight = 48, kWideStride = 80 * 4;
@@ -150,12 +150,11 @@ TEST_F(ChainInGraph, SamplesRefusedWhileStoppedOrFlushingReachNoElement) {
 
 // Reads the module's count of live objects in its Teardown, while the filter
 // that calls it is being destroyed.
-class CountReader : public ImageFilter {
+class CountReader : public fsc::Element {
  public:
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override { return image; }
-  IplImage* Process(IplImage* image) override { return image; }
-  IplImage* Teardown(IplImage* image) override {
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override {
     countAtTeardown = xtra::ModuleObjectCount();
     return image;
   }

@@ -130,8 +130,8 @@ TEST_F(ChainInGraph, ChainEditsAfterAPauseDoNotWaitOnASampleHeldDownstream) {
   // The held frame goes on, and the next one meets the edited chain.
   EXPECT_EQ(S_OK, source_->WaitFrames());
   IplImage* frame = FrameImage();
-  EXPECT_EQ(log_, (CallLog{{&a_, ImageFilterEntry::Setup, frame},
-                           {&c_, ImageFilterEntry::Process, frame}}));
+  EXPECT_EQ(log_, (CallLog{{&a_, ElementEntry::Setup, frame},
+                           {&c_, ElementEntry::Process, frame}}));
   EXPECT_EQ(2u, sink_->Frames().size());
   ASSERT_TRUE(SUCCEEDED(graph_.Stop()));
   OAFilterState state = State_Running;

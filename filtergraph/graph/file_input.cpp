@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "frame_layout.h"
+#include "frame_timing.h"
 #include "media_type.h"
 #include "pin_lookup.h"
-#include "text.h"
+#include "graph_text.h"
 
 using Microsoft::WRL::ComPtr;
 
-namespace xtrahost {
+namespace player_graph {
 namespace {
 
 std::vector<ComPtr<IPin>> OutputPins(IBaseFilter* filter) {
@@ -172,4 +172,4 @@ FileInput ConnectFileInput(VideoGraph& graph, const std::wstring& path, IBaseFil
   }
 }
 
-}  // namespace xtrahost
+}  // namespace player_graph

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "image_filter.h"
+#include "element_call.h"
 
 namespace fsc_filter {
 
 // The ordered list of element addresses, in calling order. The same address
 // may stand more than once. The chain never owns, frees or calls an element
 // while it is edited; callers serialise edits and runs with the chain lock.
-class ImageChain {
+class ElementChain {
  public:
   // Address 0 is never an element: it is not added.
   void Append(LONG_PTR address);
@@ -25,7 +25,7 @@ class ImageChain {
   // element gets what the previous one returned. Returns the last result, or
   // null once an element raised an exception of any kind: the elements after
   // it are not called.
-  IplImage* Run(ImageFilterEntry entry, IplImage* image) const noexcept;
+  IplImage* Run(ElementEntry entry, IplImage* image) const noexcept;
 
  private:
   std::vector<LONG_PTR> entries_;

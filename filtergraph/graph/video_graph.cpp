@@ -4,7 +4,7 @@
 
 using Microsoft::WRL::ComPtr;
 
-namespace xtrahost {
+namespace player_graph {
 namespace {
 
 // The graph manager's interface `iid`, for a call on it. (mingw's headers
@@ -52,6 +52,38 @@ HRESULT VideoGraph::Run() {
   return FAILED(hr) ? hr : control->Run();
 }
 
+HRESULT VideoGraph::Pause() {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
+  return FAILED(hr) ? hr : control->Pause();
+}
+
+HRESULT VideoGraph::State(long timeoutMs, OAFilterState* state) {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
+  return FAILED(hr) ? hr : control->GetState(timeoutMs, state);
+}
+
+HRESULT VideoGraph::CurrentPosition(REFERENCE_TIME* position) {
+  ComPtr<IMediaSeeking> seeking;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
+  return FAILED(hr) ? hr : seeking->GetCurrentPosition(position);
+}
+
+HRESULT VideoGraph::SetPosition(REFERENCE_TIME position) {
+  ComPtr<IMediaSeeking> seeking;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
+  return FAILED(hr) ? hr
+                    : seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
+                                            AM_SEEKING_NoPositioning);
+}
+
+HRESULT VideoGraph::SetRate(double rate) {
+  ComPtr<IMediaSeeking> seeking;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
+  return FAILED(hr) ? hr : seeking->SetRate(rate);
+}
+
 HRESULT VideoGraph::Stop() {
   ComPtr<IMediaControl> control;
   HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
@@ -66,4 +98,4 @@ HRESULT VideoGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
 
 void VideoGraph::Release() { builder_.Reset(); }
 
-}  // namespace xtrahost
+}  // namespace player_graph

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace xtrahost {
+namespace player_graph {
 
 class VideoGraph {
  public:
@@ -26,7 +26,22 @@ class VideoGraph {
   // The length of the stream in 100 ns units, from the graph's IMediaSeeking.
   HRESULT Duration(REFERENCE_TIME* duration);
   HRESULT Run();
+  HRESULT Pause();
   HRESULT Stop();
+  // The state the graph is in or going to; VFW_S_STATE_INTERMEDIATE while a
+  // change has not completed within `timeoutMs`.
+  HRESULT State(long timeoutMs, OAFilterState* state);
+  // The stream's current position, and a jump to `position`, in 100 ns units.
+  HRESULT CurrentPosition(REFERENCE_TIME* position);
+  HRESULT SetPosition(REFERENCE_TIME position);
+  // Playback speed, 1.0 the stream's own.
+  HRESULT SetRate(double rate);
+  // One of the graph manager's interfaces (IVideoWindow, IBasicVideo, ...).
+  template <class Interface>
+  HRESULT Query(REFIID iid, Microsoft::WRL::ComPtr<Interface>& out) const {
+    if (!builder_) return E_UNEXPECTED;
+    return builder_->QueryInterface(iid, reinterpret_cast<void**>(out.ReleaseAndGetAddressOf()));
+  }
   // S_OK with the event code once the stream completed or aborted; E_ABORT
   // when `timeoutMs` passed first.
   HRESULT WaitForCompletion(long timeoutMs, long* eventCode);
@@ -38,4 +53,4 @@ class VideoGraph {
   Microsoft::WRL::ComPtr<IGraphBuilder> builder_;
 };
 
-}  // namespace xtrahost
+}  // namespace player_graph

@@ -1,10 +1,6 @@
-#include "text.h"
+#include "avi_text.h"
 
-#include <windows.h>
-
-#include <cstdio>
-
-namespace xtrahost {
+namespace avi {
 
 std::string Utf8(const std::wstring& text) {
   int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -13,10 +9,9 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
-std::string Hex(long code) {
-  char text[16];
-  snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(code));
-  return text;
+std::string FileFailure(const char* what, const std::wstring& path, DWORD error) {
+  return std::string("cannot ") + what + " the AVI file " + Utf8(path) + " (error " +
+         std::to_string(error) + ")";
 }
 
-}  // namespace xtrahost
+}  // namespace avi

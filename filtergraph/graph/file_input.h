@@ -12,7 +12,7 @@
 
 #include "video_graph.h"
 
-namespace xtrahost {
+namespace player_graph {
 
 // A file that cannot be played into the filter; the message says why.
 class InputError : public std::runtime_error {
@@ -31,4 +31,4 @@ struct FileInput {
 // input pin. Throws InputError naming the file and what is wrong with it.
 FileInput ConnectFileInput(VideoGraph& graph, const std::wstring& path, IBaseFilter* filter);
 
-}  // namespace xtrahost
+}  // namespace player_graph
