@@ -28,16 +28,15 @@ bool Usable(const AM_MEDIA_TYPE& type, fsc_filter::FrameFormat* format) {
 
 }  // namespace
 
-FrameKeeper::FrameKeeper(HRESULT* phr)
-    : dshow::CTransInPlaceFilter(L"Frame Keeper", nullptr, CLSID_FrameKeeper, phr, false) {}
+FrameKeeper::FrameKeeper()
+    : dshow::CTransInPlaceFilter(L"Frame Keeper", nullptr, CLSID_FrameKeeper, false) {}
 
 IBaseFilter* FrameKeeper::Make() {
-  HRESULT hr = S_OK;
-  FrameKeeper* keeper = new (std::nothrow) FrameKeeper(&hr);
+  FrameKeeper* keeper = new (std::nothrow) FrameKeeper();
   if (!keeper) return nullptr;
   IBaseFilter* filter = nullptr;
-  if (FAILED(hr) || FAILED(keeper->NonDelegatingQueryInterface(IID_IBaseFilter,
-                                                               reinterpret_cast<void**>(&filter)))) {
+  if (FAILED(keeper->NonDelegatingQueryInterface(IID_IBaseFilter,
+                                                 reinterpret_cast<void**>(&filter)))) {
     delete keeper;
     return nullptr;
   }

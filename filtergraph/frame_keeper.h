@@ -35,7 +35,7 @@ class FrameKeeper : private fsc_filter::ModuleLifetime, public dshow::CTransInPl
   bool SaveLastFrame(const std::wstring& path, std::string* failure);
 
  private:
-  explicit FrameKeeper(HRESULT* phr);
+  FrameKeeper();
 
   dshow::CCritSec frameLock_;
   std::vector<BYTE> frame_;
