@@ -14,14 +14,15 @@
 
 #include "chain_script.h"
 #include "chain_timer.h"
+#include "com_apartment.h"
 #include "commands.h"
 #include "deadline.h"
+#include "example_elements.h"
 #include "file_input.h"
 #include "frame_sink.h"
 #include "frame_source.h"
 #include "frame_writer.h"
 #include "host_session.h"
-#include "example_elements.h"
 #include "interruption.h"
 #include "program_folder.h"
 #include "progress_bar.h"
@@ -52,14 +53,6 @@ std::string Seconds(int milliseconds) {
 void PrintVideoUsage(FILE* to) {
   fprintf(to, "usage: xtrahost [--xtras DIR] video [OPTIONS]\n\noptions:\n%s", kVideoOptionsHelp);
 }
-
-struct ComApartment {
-  ComApartment() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ComApartment() {
-    if (SUCCEEDED(result)) CoUninitialize();
-  }
-  HRESULT result;
-};
 
 void Check(HRESULT hr, const std::string& what) {
   if (FAILED(hr)) throw std::runtime_error(what + " (" + Hex(hr) + ")");
