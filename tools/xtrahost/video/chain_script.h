@@ -1,8 +1,8 @@
 // A FrameSieveChain object driven as a host script drives it: made with new,
 // its properties written and its members called by name, and its filter
-// handed out through IBaseFilter() to the object that the session's
-// IBaseFilter class makes. Every failure throws std::runtime_error saying
-// which member failed and how.
+// handed out through IBaseFilter() to an object of the IBaseFilter class,
+// whose Pointer gives it to the graph. Every failure throws
+// std::runtime_error saying which member failed and how.
 #pragma once
 
 #include <windows.h>

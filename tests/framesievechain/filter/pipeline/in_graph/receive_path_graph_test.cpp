@@ -88,7 +88,7 @@ TEST_P(ChainElementFault, FramesGoOnAnEditFromAnotherThreadCompletesAndTheGraphR
   Append(&painter_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(3);
-  std::thread([&] { Pipeline().RemoveFilter(Address(&faulting)); }).join();
+  std::thread([&] { Pipeline().RemoveElement(Address(&faulting)); }).join();
   SendFramesToTheEnd(2);
 
   std::vector<ReceivedFrame> frames = Frames();
