@@ -48,7 +48,7 @@ inline const XtraKind kImageFilterXtra = {
     L"ImageFilter.x32", "ImageFilter",
     MOA_ID(0x8CED2E02, 0x8D63, 0x45FC, 0xA5, 0xEC, 0x69, 0xDF, 0xC5, 0x7A, 0x57, 0xAD),
     MOA_ID(0xC2F925E7, 0x0B67, 0x4D72, 0x89, 0xFB, 0x40, 0x64, 0x36, 0xCE, 0x89, 0x7D),
-    "Interface", "Pointer", "PPointer", 165,
+    "Interface", "Pointer", "PPointer", 257,
     {"-PPointer:LONG_PTR\r-IID:GUID\r\xC2\xA1", "\r+Kind:STRING\r+Level:INT\r+Radius:INT\r"},
     true};
 inline const XtraKind kGuidXtra = {
