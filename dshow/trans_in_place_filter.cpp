@@ -72,6 +72,11 @@ bool CTransInPlaceFilter::UsingDifferentAllocators() const {
   return InputPin()->PeekAllocator() != OutputPin()->PeekAllocator();
 }
 
+bool CTransInPlaceFilter::CopiesSamples() const {
+  if (!m_pInput || !m_pOutput) return false;
+  return UsingDifferentAllocators() || (m_bModifiesData && InputPin()->IsReadOnly());
+}
+
 IMediaSample* CTransInPlaceFilter::Copy(IMediaSample* source) {
   IMediaSample* target = nullptr;
   if (FAILED(InitializeOutputSample(source, &target))) return nullptr;
@@ -100,7 +105,7 @@ IMediaSample* CTransInPlaceFilter::WorkSample(IMediaSample* sample, IMediaSample
     outputBuffer->AddRef();
     return outputBuffer;
   }
-  if (UsingDifferentAllocators()) return Copy(sample);
+  if (CopiesSamples()) return Copy(sample);
   sample->AddRef();
   return sample;
 }

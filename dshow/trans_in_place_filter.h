@@ -4,7 +4,9 @@
 // and the output pin passes the upstream allocator downstream. Only when the
 // two pins must use different allocators (a downstream pin that refuses the
 // upstream allocator, or read-only upstream samples in a filter that modifies
-// data) is each sample copied into an output buffer before Transform.
+// data) is each sample copied into an output buffer before Transform; and
+// read-only samples in the one allocator that the downstream pin takes are
+// copied into another buffer of it.
 #pragma once
 
 #include "transform_filter.h"
@@ -33,15 +35,15 @@ class CTransInPlaceFilter : public CTransformFilter {
   // reconnects the other pin so that both use one type and one allocator.
   HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* receivePin) override;
 
-  // Streaming thread, receive lock held: Transform in place (on a copy when
-  // the allocators differ), then deliver. Transform's S_FALSE drops the sample.
+  // Streaming thread, receive lock held: Transform in place (on a copy where
+  // the filter copies samples), then deliver. Transform's S_FALSE drops the sample.
   HRESULT Receive(IMediaSample* sample) override;
   virtual HRESULT Transform(IMediaSample* sample) = 0;
 
   // The two steps of Receive for a media sample, for input pins that do work
   // of their own between them; streaming thread, receive lock held.
   // WorkSample: `sample` itself, or its copy in an output buffer while the
-  // pins use different allocators: in `outputBuffer` where the caller got
+  // filter copies samples: in `outputBuffer` where the caller got
   // one beforehand (without the lock, as waiting for one may last), else in
   // one got now; null when no copy can be made; the caller releases it.
   // TransformAndDeliver: Transform on it, then delivery (S_FALSE from
@@ -51,10 +53,13 @@ class CTransInPlaceFilter : public CTransformFilter {
 
   // Any thread, no lock.
   bool ModifiesData() const { return m_bModifiesData; }
-  // Any thread, no lock: whether the pins hold different allocators, so
-  // that samples are copied. Allocators change only while the filter is
-  // stopped, under the filter lock.
+  // Any thread, no lock: whether the pins hold different allocators.
+  // Allocators change only while the filter is stopped, under the filter lock.
   bool UsingDifferentAllocators() const;
+  // Any thread, no lock: whether each sample is copied into an output
+  // buffer: the pins hold different allocators, or upstream samples are
+  // read-only and this filter modifies data.
+  bool CopiesSamples() const;
 
   // Any thread, no lock.
   CTransInPlaceInputPin* InputPin() const;

@@ -17,7 +17,7 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   // paused renderer does, and the script thread that edits the chain may be
   // the one that has to run or stop the graph to end that wait.
   Microsoft::WRL::ComPtr<IMediaSample> outputBuffer;
-  if (filter_->UsingDifferentAllocators()) {
+  if (filter_->CopiesSamples()) {
     // Unlocked, only so that no buffer is taken for a sample refused below.
     HRESULT hr = CheckStreaming();
     if (hr != S_OK) return hr;

@@ -156,6 +156,53 @@ TEST_F(FileTextAndPathRules, TrailingSeparatorsAndRootsAnswerAsThePathItself) {
   }
 }
 
+// Paths through "." and ".." answer for the folder they lead to, roots too.
+TEST_F(FileTextAndPathRules, PathsThroughDotsAnswerForWhereTheyLead) {
+  const std::wstring here = CaseFolder();
+  CreateDirectoryW(WidePath(here + L"sub").c_str(), nullptr);
+  CreateDirectoryW(WidePath(here + L"empty").c_str(), nullptr);
+  WriteBytes(here + L"sub\\f.txt", "x");
+  const std::string at = Path(Utf8(here));
+  const struct {
+    std::string path;
+    MoaLong fileExist, folderExist;
+  } cases[] = {
+      {"C:\\windows\\..", 1, 1},        {"C:\\windows\\..\\", 1, 1},
+      {"Z:\\tmp\\..", 1, 1},            {"C:\\windows\\.", 1, 1},
+      {at + "sub\\..", 1, 1},             {at + "sub\\.", 1, 1},
+      {at + "sub\\..\\sub\\", 1, 1},     {at + "sub\\f.txt\\..\\..", 1, 1},
+      {at + "sub\\..\\sub\\f.txt", 1, 0}, {at + "missing\\..\\missing", 0, 0},
+      // A pattern's first match in an empty folder is the folder's own ".".
+      {at + "empty\\*", 0, 1},            {at + "empty\\*.txt", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
+    EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
+  }
+}
+
+// Relative names, two characters long, from inside their parent folder:
+// "ab\" is the folder ab, not a drive or a root.
+TEST_F(FileTextAndPathRules, ShortRelativeNamesAnswerFromTheCurrentFolder) {
+  const std::wstring here = CaseFolder();
+  CreateDirectoryW(WidePath(here + L"ab").c_str(), nullptr);
+  WriteBytes(here + L"cd", "x");
+  ASSERT_EQ(file->Call("FolderChange", {Path(Utf8(here))}).value.Int(), 1);
+  const struct {
+    const char* path;
+    MoaLong fileExist, folderExist;
+  } cases[] = {
+      {"ab\\", 1, 1}, {"ab/", 1, 1}, {"ab", 1, 1},   {".\\ab\\", 1, 1},
+      {"cd\\", 1, 0}, {"cd", 1, 0},  {"xy\\", 0, 0}, {"a\\", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
+    EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
+  }
+}
+
 TEST_F(FileTextAndPathRules, EveryFolderFindEntryExists) {
   const std::wstring here = CaseFolder();
   for (const wchar_t* name : {L"a", L"b c", L"d.e", L"\u4F01\u4E1A"}) {

@@ -192,8 +192,9 @@ TEST_F(ImageFilterMembers, ParametersStartAtTheirDefaultsAndStayWithinTheirRange
 }
 
 TEST_F(ImageFilterMembers, KindNamesAreConvertedFromAndToTheHostEncoding) {
-  element->Set("DirectorCode", "UTF-16LE");
-  EXPECT_EQ(element->Set("Kind", std::string("g\0r\0e\0y\0\0", 9)), 0);
+  // Under "JAVA" the bytes \u0067 stand for the letter g.
+  element->Set("DirectorCode", "JAVA");
+  EXPECT_EQ(element->Set("Kind", "\\u0067\\u0072ey"), 0);
   element->Set("DirectorCode", "UTF-8");
   EXPECT_EQ(Kind(), "grey");
 }

@@ -3,6 +3,7 @@
 // goes on; the exit code tells whether any failed.
 #include <cstdio>
 
+#include "com_apartment.h"
 #include "commands.h"
 #include "host_session.h"
 #include "example_elements.h"
@@ -29,6 +30,7 @@ int RunScriptCommand(const GlobalOptions& options, Arguments arguments) {
 
   bool allRan = true;
   {
+    ComApartment com;
     HostSession session(options.xtrasFolder, stderr);
     ExampleElements elements(ProgramFolder() + L"\\imagefilters.dll");
     Interpreter interpreter(session, elements, stdout);

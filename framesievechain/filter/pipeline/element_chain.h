@@ -1,3 +1,5 @@
+// The chain itself: the ordered element addresses that scripts append and
+// remove, and one entry of every element called in order on an image.
 #pragma once
 
 #include <windows.h>
