@@ -432,11 +432,13 @@ Interpreter::Datum Interpreter::CallMethod(const Expression& call) {
     if (arguments.back().xtra) throw RunError("an Xtra cannot be handed to a method");
   }
   for (const Datum& argument : arguments) args.emplace_back(argument.value.Raw());
-  testhost::Answer answer = Target(Host(), target.value.Raw())->Call(call.name, args);
+  std::unique_ptr<testhost::ScriptObject> object = Target(Host(), target.value.Raw());
+  testhost::Answer answer = object->Call(call.name, args);
   if (answer.status == kMoaMmErr_FunctionNotFound)
     throw RunError(TypeNameOf(target) + " has no method \"" + call.name + "\"");
   if (answer.status != kMoaErr_NoErr)
     throw RunError(TypeNameOf(target) + "." + call.name + "(): " + StatusText(answer.status));
+  if (methodObserver_) methodObserver_(object->XValue(), call.name);
   Datum result;
   result.value = std::move(answer.value);
   return result;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +32,10 @@ class Interpreter {
   bool Run(const Statement& statement);
   // Gives the variable `name` the value, as an assignment would.
   void Bind(const std::string& name, testhost::Value value);
+  // Called after every method call that succeeded, with its object and the
+  // method's name as the statement spelled it.
+  using MethodObserver = std::function<void(IMoaMmXValue* object, const std::string& method)>;
+  void ObserveMethods(MethodObserver observer) { methodObserver_ = std::move(observer); }
 
  private:
   struct Datum;
@@ -60,6 +65,7 @@ class Interpreter {
   ExampleElements& elements_;
   FILE* out_;
   std::map<std::string, Datum> variables_;
+  MethodObserver methodObserver_;
 };
 
 }  // namespace xtrahost
