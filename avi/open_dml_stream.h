@@ -44,6 +44,11 @@ class OpenDmlStream {
     uint32_t size, frames;
   };
 
+  struct Rate {  // frames a second as dwRate / dwScale
+    uint32_t rate, scale;
+  };
+  static Rate RateOf(int64_t frameDuration);
+
   uint64_t RiffBytesWith(uint64_t frames) const;
   void StartRiff();
   void EndRiff();
@@ -51,8 +56,8 @@ class OpenDmlStream {
 
   BuildingFile& file_;
   const FrameFormat format_;
-  const uint32_t rate_, scale_;
   const int64_t frameDuration_;
+  const Rate rate_;
   uint64_t end_ = 0;  // the file's end, where the next chunk goes
   Riff riff_;         // the RIFF being written
   int firstRiffFrames_ = 0;
