@@ -85,8 +85,8 @@ OpenDmlStream::OpenDmlStream(BuildingFile& file, const FrameFormat& format, int6
 uint64_t OpenDmlStream::RiffBytesWith(uint64_t frames) const {
   const uint64_t chunk = 8 + static_cast<uint64_t>(format_.FrameBytes());
   const uint64_t standardIndex = 8 + kStandardIndexHeader + 8 * frames;
-  const uint64_t oldIndex = riffs_.empty() ? 8 + 16 * frames : 0;
-  return riff_.moviList + 12 - riff_.start + frames * chunk + standardIndex + oldIndex;
+  const uint64_t firstIndex = riffs_.empty() ? 8 + 16 * frames : 0;
+  return riff_.moviList + 12 - riff_.start + frames * chunk + standardIndex + firstIndex;
 }
 
 void OpenDmlStream::Add(const unsigned char* frame) {
@@ -123,8 +123,8 @@ void OpenDmlStream::StartRiff() {
 }
 
 // The RIFF's standard index closes its frame list; the first RIFF also gets
-// the old index after it. Offsets in the standard index count from the
-// RIFF's start, in the old one from the frame list's type code.
+// the AVI 1.0 index after it. Offsets in the standard index count from the
+// RIFF's start, in the AVI 1.0 one from the frame list's type code.
 void OpenDmlStream::EndRiff() {
   const uint32_t frameBytes = static_cast<uint32_t>(format_.FrameBytes());
   const uint32_t count = static_cast<uint32_t>(riff_.frames.size());
@@ -149,17 +149,17 @@ void OpenDmlStream::EndRiff() {
   file_.WriteAt(riff_.moviList + 4, &moviSize, sizeof moviSize);
 
   if (riffs_.size() == 1) {
-    Bytes old;
-    const size_t oldSize = old.Open("idx1");
+    Bytes first;
+    const size_t firstSize = first.Open("idx1");
     for (uint64_t data : riff_.frames) {
-      old.Fourcc(kFrameChunk);
-      old.U32(kKeyFrame);
-      old.U32(static_cast<uint32_t>(data - 8 - (riff_.moviList + 8)));
-      old.U32(frameBytes);
+      first.Fourcc(kFrameChunk);
+      first.U32(kKeyFrame);
+      first.U32(static_cast<uint32_t>(data - 8 - (riff_.moviList + 8)));
+      first.U32(frameBytes);
     }
-    old.Close(oldSize);
-    file_.WriteAt(end_, old.Data().data(), old.Data().size());
-    end_ += old.Data().size();
+    first.Close(firstSize);
+    file_.WriteAt(end_, first.Data().data(), first.Data().size());
+    end_ += first.Data().size();
     firstRiffFrames_ = static_cast<int>(count);
     firstRiffBytes_ = end_ - riff_.start;
   }

@@ -1,6 +1,6 @@
 // The RIFF structure of an AVI file with one uncompressed video stream, in
-// the extended (OpenDML) form that holds files past the old size limits:
-// a first RIFF 'AVI ' with the headers, frames and the old index (idx1),
+// the extended (OpenDML) form that holds files past 2 and 4 GB: a first
+// RIFF 'AVI ' with the headers, frames and the AVI 1.0 index (idx1),
 // as every AVI reader expects, then as many RIFF 'AVIX' as the frames need,
 // each under 1 GB, each with a standard index (ix00) of its frames, which
 // the stream's super index (indx) lists.
