@@ -183,6 +183,12 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
     return kCannotStart;
   }
   script.Append(timer.StartElement());
+  // A script's ClearFilter takes the timer's first element out with the
+  // rest: it goes straight back in, first again.
+  interpreter.ObserveMethods([&](IMoaMmXValue* object, const std::string& method) {
+    if (script.Is(object) && _stricmp(method.c_str(), "ClearFilter") == 0)
+      script.Append(timer.StartElement());
+  });
   if (!options.scriptFile.empty() && !RunChainStatements(interpreter, script, options.scriptFile))
     return kSomethingFailed;
   for (void* element : chain) script.Append(element);

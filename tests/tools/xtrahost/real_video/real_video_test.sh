@@ -208,8 +208,8 @@ case_bad_inputs_are_named() {
 
 # Past the size where the old AVI form ends (2 GB): two pictures made by
 # ffmpeg take turns for 180 frames of 2048x2048 RGB24, 2.27 GB, and every
-# frame reads back as its picture. Large frames keep the run short; the file
-# is removed afterwards.
+# frame reads back as its picture, in ffmpeg and through Wine's splitter.
+# Large frames keep the run short; the file is removed afterwards.
 case_past_the_old_size_limit() {
   mkdir pictures
   ffmpeg -v error -f lavfi -i "testsrc2=size=2048x2048:rate=1:duration=2" -pix_fmt bgr24 pictures/p%d.bmp
@@ -226,7 +226,10 @@ case_past_the_old_size_limit() {
     [ "$hash" = "${pictures[frame % 2]}" ] || wrong=$((wrong + 1))
     frame=$((frame + 1))
   done < <(hashes big.avi)
+  # The system's own splitter reads every frame of it too.
+  expect_success --input "$(wine_path big.avi)"
   rm -f big.avi
+  grep -q '^frames: 180$' out.txt || fail "Wine's splitter read $(grep '^frames' out.txt) of big.avi"
   [ $frame = 180 ] && [ $wrong = 0 ] || fail "of $frame frames read back, $wrong are not their pictures"
   echo "ok: $size bytes, 180 frames, each its picture"
 }
