@@ -72,7 +72,7 @@ void ListResult(ScriptInstance& self, MoaMmCallInfo& call, const PathSlotList& s
   for (const PathSlot& slot : slots) {
     MoaMmValue item;
     // A cut entry could name another file: it is left out.
-    if (!maker.TryMake(slot.text, WideBytes(slot.text), &item)) continue;
+    if (!maker.TryMakeName(slot.text, WideBytes(slot.text), &item)) continue;
     self.utils->AppendToList(&call.resultValue, &item);
     self.utils->ReleaseValue(&item);
   }
@@ -88,8 +88,8 @@ void PathPartsResult(ScriptInstance& self, MoaMmCallInfo& call, const PathParts&
   MoaMmValue items[kParts];
   xtra::HostStringMaker maker(self, "wchar_t");
   size_t made = 0;
-  while (made < kParts && maker.TryMake(entries[made].text, WideBytes(entries[made].text),
-                                        &items[made]))
+  while (made < kParts && maker.TryMakeName(entries[made].text,
+                                            WideBytes(entries[made].text), &items[made]))
     ++made;
   if (made < kParts) {
     for (size_t i = 0; i < made; ++i) self.utils->ReleaseValue(&items[i]);
