@@ -74,10 +74,12 @@ MoaError FindVolume(ScriptInstance& self, MoaMmCallInfo& call) {
   return kMoaErr_NoErr;
 }
 
+// A write needs its text: without one (or with a value that is not a string)
+// the file is left as it is, never emptied; "" is a text and empties it.
 MoaError FileWriteCText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
-  const char* text = NarrowArgument(self, call, 2, data);
+  const char* text = NarrowStringArgument(self, call, 2, data);
   IntegerResult(self, call, path && text ? WriteTextFile(path, text, strlen(text)) : 0);
   return kMoaErr_NoErr;
 }
@@ -85,8 +87,8 @@ MoaError FileWriteCText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError FileWriteWText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
-  const wchar_t* text = WideArgument(self, call, 2, data);
-  IntegerResult(self, call, path && text ? WriteTextFile(path, text, 2 * wcslen(text)) : 0);
+  const wchar_t* text = WideStringArgument(self, call, 2, data);
+  IntegerResult(self, call, path && text ? WriteWideTextFile(path, text, wcslen(text)) : 0);
   return kMoaErr_NoErr;
 }
 

@@ -12,11 +12,20 @@ using xtra::ScriptInstance;
 namespace file_xtra {
 namespace {
 
+enum class Absent { kIsEmptyText, kIsRefused };
+
 const char* TextArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
-                         const char* target, Converter& converter) {
+                         const char* target, Converter& converter, Absent absent) {
   const MoaMmValue* arg = call.nargs > k ? &call.pArgs[k] : nullptr;
-  if (xtra::ReadHostString(self, arg, target, converter) == xtra::HostText::kCut) return nullptr;
-  return converter.Output();
+  switch (xtra::ReadHostString(self, arg, target, converter)) {
+    case xtra::HostText::kWhole:
+      return converter.Output();
+    case xtra::HostText::kAbsent:
+      return absent == Absent::kIsEmptyText ? converter.Output() : nullptr;
+    case xtra::HostText::kCut:
+      break;
+  }
+  return nullptr;
 }
 
 size_t WideBytes(const wchar_t* text) { return 2 * wcslen(text) + 2; }
@@ -25,12 +34,24 @@ size_t WideBytes(const wchar_t* text) { return 2 * wcslen(text) + 2; }
 
 const wchar_t* WideArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
                             Converter& converter) {
-  return reinterpret_cast<const wchar_t*>(TextArgument(self, call, k, "wchar_t", converter));
+  return reinterpret_cast<const wchar_t*>(
+      TextArgument(self, call, k, "wchar_t", converter, Absent::kIsEmptyText));
 }
 
 const char* NarrowArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
                            Converter& converter) {
-  return TextArgument(self, call, k, "char", converter);
+  return TextArgument(self, call, k, "char", converter, Absent::kIsEmptyText);
+}
+
+const wchar_t* WideStringArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
+                                  Converter& converter) {
+  return reinterpret_cast<const wchar_t*>(
+      TextArgument(self, call, k, "wchar_t", converter, Absent::kIsRefused));
+}
+
+const char* NarrowStringArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
+                                 Converter& converter) {
+  return TextArgument(self, call, k, "char", converter, Absent::kIsRefused);
 }
 
 void IntegerResult(ScriptInstance& self, MoaMmCallInfo& call, MoaLong value) {

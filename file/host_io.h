@@ -19,6 +19,13 @@ const wchar_t* WideArgument(xtra::ScriptInstance& self, const MoaMmCallInfo& cal
 const char* NarrowArgument(xtra::ScriptInstance& self, const MoaMmCallInfo& call, int k,
                            xtra::Converter& converter);
 
+// Argument k of the call converted as above, where only a string counts: null
+// also when the argument is absent or not a string.
+const wchar_t* WideStringArgument(xtra::ScriptInstance& self, const MoaMmCallInfo& call, int k,
+                                  xtra::Converter& converter);
+const char* NarrowStringArgument(xtra::ScriptInstance& self, const MoaMmCallInfo& call, int k,
+                                 xtra::Converter& converter);
+
 void IntegerResult(xtra::ScriptInstance& self, MoaMmCallInfo& call, MoaLong value);
 // Results that cannot be converted whole are never handed out cut.
 // A wide text up to its first zero unit, converted to the host encoding, or

@@ -49,15 +49,22 @@ class HostStringMaker {
 void MakeHostString(ScriptInstance& self, const char* source, const void* text, size_t bytes,
                     MoaMmValue* out);
 
-// Encoding names are ASCII, so while the host encoding cannot be opened they
-// cross as their bytes stand: a movie can replace an unopenable name in one
-// call, and reads it back as it was set.
+// Encoding names are ASCII and cross between the host and the object as
+// their bytes stand, in every host encoding: a movie reads a name back as it
+// set it, and replaces any name, one that cannot be opened too, in one call.
 //
-// The "char" text of a name given as a host value into `name` (room for
-// `room` bytes): false when it does not fit. A name that is not given, or
-// whose conversion stops early, is the empty name.
+// The name given as a host value into `name` (room for `room` bytes, its NUL
+// included): false when it does not fit. A value that is not a string is the
+// empty name.
 bool ReadEncodingName(ScriptInstance& self, const MoaMmValue* value, char* name, size_t room);
 // A host string of the object's own encoding name.
 void MakeEncodingName(ScriptInstance& self, MoaMmValue* out);
+
+// Whether host strings, bytes ended by one NUL, can be in the encoding: false
+// for encodings whose characters hold zero bytes (UTF-16, UTF-32, UCS-2 and
+// their kin) and for those with no single zero byte for the NUL (UTF-7).
+// True for a name that the library cannot open: that name stands for no
+// encoding at all, and strings fail under it.
+bool CarriesHostStrings(const char* encoding);
 
 }  // namespace xtra

@@ -70,6 +70,10 @@ MoaError MoaUtils::FloatToValue(double number, MoaMmValue* out) {
 MoaError MoaUtils::StringToValue(const char* text, MoaMmValue* out) {
   return VALUE_CALL(StringToValue(text, out));
 }
+MoaError MoaUtils::ValueToObject(const MoaMmValue* value, IMoaMmXValue** out) {
+  return WithService<IMoaMmObjectValue>(
+      IID_IMoaMmObjectValue, [&](IMoaMmObjectValue* s) { return s->ValueToObject(value, out); });
+}
 MoaError MoaUtils::ObjectToValue(IMoaMmXValue* object, MoaMmValue* out) {
   return WithService<IMoaMmObjectValue>(
       IID_IMoaMmObjectValue, [&](IMoaMmObjectValue* s) { return s->ObjectToValue(object, out); });

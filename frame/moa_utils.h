@@ -34,6 +34,7 @@ class MoaUtils {
   MoaError FloatToValue(double number, MoaMmValue* out);
   MoaError StringToValue(const char* text, MoaMmValue* out);
   // Object values.
+  MoaError ValueToObject(const MoaMmValue* value, IMoaMmXValue** out);
   MoaError ObjectToValue(IMoaMmXValue* object, MoaMmValue* out);
   // List services.
   MoaError NewList(MoaMmValue* out);

@@ -53,7 +53,9 @@ struct IMoaMmXValue;
 
 // Object values: host values that refer to script objects.
 struct IMoaMmObjectValue : IMoaUnknown {
-  MOA_RESERVED(3);
+  // The script object that a value refers to, with a reference for the
+  // caller; an error and null for a value that is not an object.
+  MOA_METHOD(ValueToObject)(const MoaMmValue* value, IMoaMmXValue** out) = 0;  // 3
   MOA_METHOD(ObjectToValue)(IMoaMmXValue* object, MoaMmValue* out) = 0;         // 4
 };
 

@@ -1,21 +1,13 @@
 #include "filter_element.h"
 
-#include <cstddef>
 #include <new>
 
+#include "fsc_opencv.h"
 #include "module_objects.h"
+#include "threadpool_backend.h"
 
 namespace imagefilter_xtra {
 namespace {
-
-static_assert(sizeof(fsc::Image) == sizeof(IplImage), "fsc::Image is IplImage");
-static_assert(offsetof(fsc::Image, imageData) == offsetof(IplImage, imageData), "IplImage layout");
-static_assert(offsetof(fsc::Image, widthStep) == offsetof(IplImage, widthStep), "IplImage layout");
-static_assert(offsetof(fsc::Image, imageDataOrigin) == offsetof(IplImage, imageDataOrigin),
-              "IplImage layout");
-
-IplImage* AsIpl(fsc::Image* image) { return reinterpret_cast<IplImage*>(image); }
-fsc::Image* AsImage(IplImage* image) { return reinterpret_cast<fsc::Image*>(image); }
 
 // The elements that outlived their script objects, freed with the module.
 // Only script threads add to the list; the module's unloading empties it.
@@ -45,9 +37,9 @@ FilterElement::~FilterElement() {
   xtra::ModuleObjectDestroyed();
 }
 
-FilterSettings FilterElement::Settings() const {
+ElementSettings FilterElement::Settings() const {
   EnterCriticalSection(&lock_);
-  FilterSettings copy = settings_;
+  ElementSettings copy = settings_;
   LeaveCriticalSection(&lock_);
   return copy;
 }
@@ -85,27 +77,56 @@ void FilterElement::FreeLeftBehind() {
   }
 }
 
+FilterElement::WorkSlot* FilterElement::TakeSlot(const void* caller) noexcept {
+  for (const std::unique_ptr<WorkSlot>& slot : slots_) {
+    if (slot->caller != caller || slot->busy) continue;
+    slot->busy = true;
+    return slot.get();
+  }
+  try {
+    slots_.push_back(std::unique_ptr<WorkSlot>(new WorkSlot{caller, true, {}}));
+    return slots_.back().get();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void FilterElement::ReleaseSlotsOf(const void* caller) noexcept {
+  for (size_t i = slots_.size(); i-- > 0;)
+    if (slots_[i]->caller == caller && !slots_[i]->busy) slots_.erase(slots_.begin() + i);
+}
+
 fsc::Image* FilterElement::Work(fsc::Image* image) noexcept {
   if (image == nullptr) return image;
   EnterCriticalSection(&lock_);
-  const FilterSettings settings = settings_;
-  const bool leftBehind = leftBehind_;
+  const ElementSettings settings = settings_;
+  // This caller has finished with its previous result by now.
+  if (leftBehind_) ReleaseSlotsOf(image);
+  WorkSlot* slot = leftBehind_ ? nullptr : TakeSlot(image);
   LeaveCriticalSection(&lock_);
-  // The chain has finished with the previous result by now.
-  if (leftBehind) {
-    work_.Release();
-    return image;
-  }
+  if (slot == nullptr) return image;
+  fsc::Image* result = image;
+  DWORD fault = 0;
   try {
-    return AsImage(work_.Run(settings, AsIpl(image)));
+    result = fsc::AsImage(slot->work.Run(settings, fsc::AsIplImage(image)));
+  } catch (const opencv_threadpool::ParallelFault& parallelFault) {
+    fault = parallelFault.code;
   } catch (...) {
-    return image;
   }
+  EnterCriticalSection(&lock_);
+  slot->busy = false;
+  LeaveCriticalSection(&lock_);
+  // A fault on a pool thread is this call's fault, raised where the chain
+  // guards the call, as a fault on this thread would be.
+  if (fault != 0) RaiseException(fault, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+  return result;
 }
 
 // Only the geometry may be read here; the last frame's buffer may be gone.
 fsc::Image* FilterElement::Teardown(fsc::Image* image) {
-  work_.Release();
+  EnterCriticalSection(&lock_);
+  ReleaseSlotsOf(image);
+  LeaveCriticalSection(&lock_);
   return image;
 }
 

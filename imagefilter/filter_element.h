@@ -15,12 +15,25 @@
 // is freed when the module unloads. Every element alive counts as a module
 // object, so DllCanUnloadNow reports objects alive while a chain might still
 // call one.
+//
+// Several chains. Chains of graphs that stream at the same time may call one
+// element at once. Each caller works in images of its own, a work slot found
+// by the image the caller hands in: the first element of a chain always gets
+// that chain's frame image, and each later one the result of the element
+// before it, so callers that run at once never hand in the same image. A
+// slot is only ever reused by the caller it was made for, since that caller
+// may still read the slot's last result after the call has returned. The
+// chain's Teardown gives up the slot of the image it hands in; the others go
+// with the element.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
+#include <vector>
+
 #include "fsc_element.h"
-#include "filter_settings.h"
+#include "element_settings.h"
 #include "image_work.h"
 
 namespace imagefilter_xtra {
@@ -30,7 +43,7 @@ class FilterElement final : public fsc::Element {
   static FilterElement* Make();
 
   // The script thread's side.
-  FilterSettings Settings() const;
+  ElementSettings Settings() const;
   template <class Change>
   void ChangeSettings(Change change) {
     EnterCriticalSection(&lock_);
@@ -54,11 +67,22 @@ class FilterElement final : public fsc::Element {
   ~FilterElement();
   fsc::Image* Work(fsc::Image* image) noexcept;
 
+  struct WorkSlot {
+    const void* caller;  // the image the caller hands in
+    bool busy;           // a call is working in it
+    ImageWork work;
+  };
+  // The caller's free slot, marked busy, made if there is none; null
+  // without memory. Under lock_.
+  WorkSlot* TakeSlot(const void* caller) noexcept;
+  // Frees the caller's slots that no call is working in. Under lock_.
+  void ReleaseSlotsOf(const void* caller) noexcept;
+
   mutable CRITICAL_SECTION lock_;
-  FilterSettings settings_;    // under lock_
+  ElementSettings settings_;    // under lock_
   bool addressHandedOut_ = false;  // under lock_
   bool leftBehind_ = false;        // under lock_
-  ImageWork work_;  // touched by chain calls only
+  std::vector<std::unique_ptr<WorkSlot>> slots_;  // the list and busy flags under lock_
   FilterElement* nextLeftBehind_ = nullptr;
 };
 

@@ -2,6 +2,9 @@
 
 #include <opencv2/imgproc/imgproc_c.h>
 
+#include "image_blur.h"
+#include "image_kinds.h"
+
 namespace imagefilter_xtra {
 namespace {
 
@@ -24,8 +27,9 @@ IplImage* Fit(IplImage*& slot, CvSize size, int channels) {
 
 }  // namespace
 
-IplImage* ImageWork::Run(const FilterSettings& settings, IplImage* image) {
+IplImage* ImageWork::Run(const ElementSettings& settings, IplImage* image) {
   if (!Supported(*image)) return image;
+  cv::Mat picture = cv::cvarrToMat(image);
   switch (settings.kind) {
     case FilterKind::Invert:
       cvNot(image, image);
@@ -34,7 +38,28 @@ IplImage* ImageWork::Run(const FilterSettings& settings, IplImage* image) {
       cvThreshold(image, image, settings.level, 255, CV_THRESH_BINARY);
       return image;
     case FilterKind::Blur:
-      Blur(settings.radius, image);
+      BoxBlur(picture, scratch_, settings.radius);
+      return image;
+    case FilterKind::Sharpen:
+      Sharpen(picture, blurred_, scratch_, settings.radius, settings.amount);
+      return image;
+    case FilterKind::Mirror:
+      Mirror(picture);
+      return image;
+    case FilterKind::Flip:
+      Flip(picture);
+      return image;
+    case FilterKind::Pixelate:
+      Pixelate(picture, settings.block);
+      return image;
+    case FilterKind::Sepia:
+      Sepia(picture);
+      return image;
+    case FilterKind::Posterize:
+      Posterize(picture, settings.levels);
+      return image;
+    case FilterKind::Adjust:
+      Adjust(picture, settings);
       return image;
     case FilterKind::Grey:
       return Grey(image);
@@ -44,13 +69,6 @@ IplImage* ImageWork::Run(const FilterSettings& settings, IplImage* image) {
       break;
   }
   return image;
-}
-
-void ImageWork::Blur(int radius, IplImage* image) {
-  IplImage* blurred = Fit(scratch_, cvGetSize(image), image->nChannels);
-  const int size = 2 * radius + 1;
-  cvSmooth(image, blurred, CV_GAUSSIAN, size, size);
-  cvCopy(blurred, image);
 }
 
 // The image's picture in grey, in grey_. Row 0 of it lies where row 0 of the
@@ -75,8 +93,10 @@ IplImage* ImageWork::Edges(int low, int high, IplImage* image) {
 }
 
 void ImageWork::Release() noexcept {
-  for (IplImage** slot : {&grey_, &edges_, &scratch_})
+  for (IplImage** slot : {&grey_, &edges_})
     if (*slot) cvReleaseImage(slot);
+  blurred_.release();
+  scratch_.release();
 }
 
 }  // namespace imagefilter_xtra

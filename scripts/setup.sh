@@ -4,7 +4,8 @@
 # lld (the SDK example's build in the MSVC ABI), and the deb-src entry for
 # OpenCV's source package; for real video, the 32-bit GStreamer plug-ins
 # through which Wine's DirectShow parses and decodes files, and ffmpeg, with
-# which the tests and the demo make and check clips on the Linux side. Does
+# which the tests and the demo make and check clips on the Linux side; Xvfb
+# and xwd for the player's stage window. Does
 # nothing that is already done.
 set -euo pipefail
 
@@ -23,6 +24,11 @@ for p in gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav;
   have "$p:i386" || need_pkgs+=("$p:i386")
 done
 have ffmpeg || need_pkgs+=(ffmpeg)
+# A virtual display for the player's window when there is none, and xwd to
+# photograph it (ffmpeg turns the XWD file into a PNG).
+for p in xvfb x11-apps; do
+  have "$p" || need_pkgs+=("$p")
+done
 
 sources=/etc/apt/sources.list.d/xtras-src.sources
 need_update=0

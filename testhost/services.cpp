@@ -157,6 +157,15 @@ MoaError __stdcall HostValueServices::StringToValue(const char* text, MoaMmValue
   return kMoaErr_NoErr;
 }
 
+MoaError __stdcall HostObjectValues::ValueToObject(const MoaMmValue* value, IMoaMmXValue** out) {
+  host_.CountCall(IID_IMoaMmObjectValue, 3);
+  const HeapValue* heap = ValueStore::TypeOf(*value) == kObject ? ValueStore::Heap(*value) : nullptr;
+  *out = heap ? heap->object : nullptr;
+  if (!*out) return kMoaMmErr_NotSupported;
+  (*out)->AddRef();
+  return kMoaErr_NoErr;
+}
+
 MoaError __stdcall HostObjectValues::ObjectToValue(IMoaMmXValue* object, MoaMmValue* out) {
   host_.CountCall(IID_IMoaMmObjectValue, 4);
   *out = host_.values.Object(object);

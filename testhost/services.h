@@ -97,7 +97,7 @@ class HostValueServices : public HostInterface<IMoaMmValue> {
 class HostObjectValues : public HostInterface<IMoaMmObjectValue> {
  public:
   using HostInterface::HostInterface;
-  HOST_RESERVED(3)
+  MoaError __stdcall ValueToObject(const MoaMmValue* value, IMoaMmXValue** out) override;
   MoaError __stdcall ObjectToValue(IMoaMmXValue* object, MoaMmValue* out) override;
 };
 

@@ -2,6 +2,8 @@
 
 #include <unknwn.h>
 
+#include <cstring>
+
 namespace testhost {
 
 class StandInClass::Object final : public IMoaMmXValue {
@@ -58,9 +60,15 @@ class StandInClass::Object final : public IMoaMmXValue {
     return kMoaMmErr_NotSupported;
   }
   MoaError __stdcall GetCount(MoaMmSymbol, MoaLong*) override { return kMoaMmErr_NotSupported; }
-  MoaError __stdcall GetProp(const void*, MoaMmSymbol, MoaLong, const MoaMmValue*,
-                             MoaMmValue*) override {
-    return kMoaMmErr_PropertyNotFound;
+  // A stand-in that holds a COM interface gives its address as Pointer, as the
+  // IBaseFilter Xtra does.
+  MoaError __stdcall GetProp(const void*, MoaMmSymbol prop, MoaLong, const MoaMmValue*,
+                             MoaMmValue* result) override {
+    if (!cls_.holdsComReference_ || _stricmp(cls_.host_.values.SymbolName(prop).c_str(), "Pointer") != 0)
+      return kMoaMmErr_PropertyNotFound;
+    *result = cls_.host_.values.Integer(
+        static_cast<MoaLong>(reinterpret_cast<intptr_t>(record_->data)));
+    return kMoaErr_NoErr;
   }
   MoaError __stdcall AccessPropRef(const void*, MoaMmSymbol, MoaLong, const MoaMmValue*,
                                    MoaMmValue*) override {

@@ -9,10 +9,9 @@ using fsc_filter::FrameSieveChain;
 // The script object's set-up is a host entry: no exception of the filter's
 // construction (its pins are made with a throwing new) may leave it.
 void* FilterAccess::Make() {
-  HRESULT result = S_OK;  // the constructor reports nothing of its own
   FrameSieveChain* filter = nullptr;
   try {
-    filter = new FrameSieveChain(&result);
+    filter = new FrameSieveChain();
   } catch (...) {
     return nullptr;
   }
@@ -40,12 +39,12 @@ void FilterAccess::SetShow(bool show) const { filter_->Settings().show.store(sho
 bool FilterAccess::Mixed() const { return filter_->Settings().mixed.load(); }
 void FilterAccess::SetMixed(bool mixed) const { filter_->Settings().mixed.store(mixed); }
 
-void FilterAccess::AppendFilter(void* element) const {
-  filter_->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
+void FilterAccess::AppendElement(void* element) const {
+  filter_->Pipeline().AppendElement(reinterpret_cast<LONG_PTR>(element));
 }
-void FilterAccess::RemoveFilter(void* element) const {
-  filter_->Pipeline().RemoveFilter(reinterpret_cast<LONG_PTR>(element));
+void FilterAccess::RemoveElement(void* element) const {
+  filter_->Pipeline().RemoveElement(reinterpret_cast<LONG_PTR>(element));
 }
-void FilterAccess::ClearFilter() const { filter_->Pipeline().ClearFilter(); }
+void FilterAccess::ClearElements() const { filter_->Pipeline().ClearElements(); }
 
 }  // namespace fsc_xtra

@@ -31,9 +31,9 @@ class FilterAccess {
   void SetShow(bool show) const;
   bool Mixed() const;
   void SetMixed(bool mixed) const;
-  void AppendFilter(void* element) const;
-  void RemoveFilter(void* element) const;
-  void ClearFilter() const;
+  void AppendElement(void* element) const;
+  void RemoveElement(void* element) const;
+  void ClearElements() const;
 
  private:
   fsc_filter::FrameSieveChain* filter_;

@@ -3,9 +3,10 @@
 // goes on; the exit code tells whether any failed.
 #include <cstdio>
 
+#include "com_apartment.h"
 #include "commands.h"
 #include "host_session.h"
-#include "image_filter_module.h"
+#include "example_elements.h"
 #include "program_folder.h"
 #include "script_interpreter.h"
 #include "script_lines.h"
@@ -29,9 +30,10 @@ int RunScriptCommand(const GlobalOptions& options, Arguments arguments) {
 
   bool allRan = true;
   {
+    ComApartment com;
     HostSession session(options.xtrasFolder, stderr);
-    ImageFilterModule filters(ProgramFolder() + L"\\imagefilters.dll");
-    Interpreter interpreter(session, filters, stdout);
+    ExampleElements elements(ProgramFolder() + L"\\imagefilters.dll");
+    Interpreter interpreter(session, elements, stdout);
     allRan = RunScriptLines(interpreter, in, echo);
   }
   if (!fromStandardInput) fclose(in);

@@ -1,13 +1,11 @@
-// Text for xtrahost's messages.
+// Text for xtrahost's messages: the player graph's, so that both say alike.
 #pragma once
 
-#include <string>
+#include "graph_text.h"
 
 namespace xtrahost {
 
-// Wide text (file names, arguments) as UTF-8.
-std::string Utf8(const std::wstring& text);
-// A status or HRESULT as 0x%08X.
-std::string Hex(long code);
+using player_graph::Hex;
+using player_graph::Utf8;
 
 }  // namespace xtrahost

@@ -1,3 +1,5 @@
+// The structured-exception frame around calls into foreign code: a fault in
+// an element ends its call, not the streaming thread or the host.
 #pragma once
 
 namespace fsc_filter {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <opencv2/imgproc.hpp>
+#include <opencv2/imgproc/imgproc_c.h>
+
 #include "frame_patterns.h"
 #include "moa_ids.h"
 #include "test_ends.h"
@@ -15,7 +18,6 @@ using namespace graph_test;
 
 namespace {
 constexpr REFERENCE_TIME kFrameTime = 333333;  // the test source's frame time
-constexpr int kSeed = 3;
 }  // namespace
 
 ChainWithFsc::~ChainWithFsc() {
@@ -27,39 +29,56 @@ ChainWithFsc::~ChainWithFsc() {
 }
 
 void ChainWithFsc::Build(int bytesPerPixel) {
+  Load();
+  ChainGraph::Build(*this, bytesPerPixel);
+}
+
+void ChainXtras::Load() {
   fscModule = std::make_unique<XtraModule>(host, XtraPath(L"FrameSieveChain.x32"));
   elementModule = std::make_unique<XtraModule>(host, XtraPath(L"ImageFilter.x32"));
   ASSERT_TRUE(fscModule->Loaded() && elementModule->Loaded());
-  fsc = std::make_unique<ScriptObject>(host, fscModule->New());
-  fsc->Set("Alignment", bytesPerPixel);
-  handed = std::make_unique<Answer>(fsc->Call("IBaseFilter"));
-  ASSERT_EQ(handed->value.Type(), kObject);
-  IBaseFilter* filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
-
-  type = MakeRgbType(bytesPerPixel, kWidth, kHeight);
-  ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(kSeed), source,
-                         sink);
 }
 
-ScriptObject& ChainWithFsc::AppendElement(const char* kind) {
+ScriptObject& ChainXtras::NewElement(const char* kind) {
   elements.push_back(std::make_unique<ScriptObject>(host, elementModule->New()));
   ScriptObject& element = *elements.back();
   element.Set("Kind", kind);
+  return element;
+}
+
+void ChainGraph::Build(ChainXtras& chainXtras, int bytesPerPixel, int width, int height,
+                       int patternSeed) {
+  xtras = &chainXtras;
+  seed = patternSeed;
+  ASSERT_TRUE(xtras->fscModule && xtras->fscModule->Loaded());
+  fsc = std::make_unique<ScriptObject>(xtras->host, xtras->fscModule->New());
+  fsc->Set("Alignment", bytesPerPixel);
+  handed = std::make_unique<Answer>(fsc->Call("IBaseFilter"));
+  ASSERT_EQ(handed->value.Type(), kObject);
+  IBaseFilter* filter = static_cast<IBaseFilter*>(xtras->filterClass.Made().back()->data);
+
+  type = MakeRgbType(bytesPerPixel, width, height);
+  ConnectBetweenTestEnds(graph, filter, L"FrameSieveChain", type, PatternFrames(seed), source,
+                         sink);
+}
+
+ScriptObject& ChainGraph::AppendElement(const char* kind) {
+  ScriptObject& element = xtras->NewElement(kind);
   Append(element.Get("Pointer").value.Int());
   return element;
 }
 
-void ChainWithFsc::Append(long address) {
+void ChainGraph::Append(long address) {
   EXPECT_EQ(fsc->Call("AppendFilter", {static_cast<int>(address)}).status, 0);
 }
 
-void ChainWithFsc::StartFrames(int count) {
+void ChainGraph::StartFrames(int count) {
   sink->ClearFrames();
   EXPECT_EQ(graph.Run(), S_OK);
   source->StartFrames(count, true);
 }
 
-std::vector<ReceivedFrame> ChainWithFsc::FinishFrames() {
+std::vector<ReceivedFrame> ChainGraph::FinishFrames() {
   long event = 0;
   EXPECT_EQ(graph.WaitForCompletion(kPatienceMs, &event), S_OK);
   EXPECT_EQ(source->WaitFrames(), S_OK);
@@ -70,16 +89,16 @@ std::vector<ReceivedFrame> ChainWithFsc::FinishFrames() {
   return frames;
 }
 
-std::vector<ReceivedFrame> ChainWithFsc::RunFrames(int count) {
+std::vector<ReceivedFrame> ChainGraph::RunFrames(int count) {
   StartFrames(count);
   return FinishFrames();
 }
 
-Bytes ChainWithFsc::SourceFrame(const ReceivedFrame& frame) const {
-  return PatternFrame(static_cast<int>(frame.start / kFrameTime), FrameBytes(type), kSeed);
+Bytes ChainGraph::SourceFrame(const ReceivedFrame& frame) const {
+  return PatternFrame(static_cast<int>(frame.start / kFrameTime), FrameBytes(type), seed);
 }
 
-void ChainWithFsc::DestroyFilter() {
+void ChainGraph::DestroyFilter() {
   if (graph.Builder()) graph.Stop();
   graph.Release();
   source.Reset();
@@ -109,6 +128,57 @@ bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel) {
   for (size_t p = 0; p + bytesPerPixel <= frame.size(); p += bytesPerPixel)
     if (frame[p] != frame[p + 1] || frame[p] != frame[p + 2]) return false;
   return true;
+}
+
+Bytes Mirrored(const Bytes& frame, int bytesPerPixel) {
+  Bytes out(frame.size());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < bytesPerPixel; ++c)
+        out[(y * kWidth + x) * bytesPerPixel + c] =
+            frame[(y * kWidth + kWidth - 1 - x) * bytesPerPixel + c];
+  return out;
+}
+
+Bytes Flipped(const Bytes& frame, int bytesPerPixel) {
+  Bytes out(frame.size());
+  const size_t row = static_cast<size_t>(kWidth) * bytesPerPixel;
+  for (int y = 0; y < kHeight; ++y)
+    std::copy_n(frame.begin() + (kHeight - 1 - y) * row, row, out.begin() + y * row);
+  return out;
+}
+
+testing::AssertionResult EachChannel(const Bytes& out, const Bytes& in, int bytesPerPixel,
+                                     const std::function<bool(int, int, int)>& want) {
+  for (size_t b = 0; b < in.size(); ++b)
+    if (!want(static_cast<int>(b % bytesPerPixel), out[b], in[b]))
+      return testing::AssertionFailure() << "byte " << b << ": " << int(in[b]) << " gave "
+                                         << int(out[b]);
+  return testing::AssertionSuccess();
+}
+
+namespace {
+cv::Mat FrameMat(Bytes& frame, int bytesPerPixel) {
+  return cv::Mat(kHeight, kWidth, CV_8UC(bytesPerPixel), frame.data());
+}
+}  // namespace
+
+Bytes GaussianBlurred(Bytes frame, int bytesPerPixel, int radius) {
+  cv::Mat image = FrameMat(frame, bytesPerPixel);
+  cv::GaussianBlur(image.clone(), image, cv::Size(2 * radius + 1, 2 * radius + 1), 0);
+  return frame;
+}
+
+Bytes BoxBlurred(Bytes frame, int bytesPerPixel, const int (&widths)[3]) {
+  cv::Mat image = FrameMat(frame, bytesPerPixel);
+  for (int width : widths) cv::blur(image.clone(), image, cv::Size(width, width));
+  return frame;
+}
+
+double MeanDifference(const Bytes& a, const Bytes& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
+  return sum / a.size();
 }
 
 }  // namespace imagefilter_test

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,11 +28,28 @@ using Bytes = std::vector<BYTE>;
 constexpr long kPatienceMs = 60000;       // only bounds a hang
 constexpr int kWidth = 32, kHeight = 24;  // rows need no padding in either format
 
-class ChainWithFsc : public ::testing::Test {
- protected:
-  ~ChainWithFsc() override;
-  // The graph for RGB frames of that many bytes per pixel, Alignment to match.
-  void Build(int bytesPerPixel);
+// The two Xtras a movie's chains are made of, loaded through one test host,
+// and the ImageFilter objects made from them.
+struct ChainXtras {
+  void Load();
+  // A new ImageFilter object of that kind.
+  testhost::ScriptObject& NewElement(const char* kind);
+
+  testhost::TestHost host;
+  testhost::StandInClass filterClass{host, CLSID_BaseFilterXtra, "IBaseFilter", true};
+  std::unique_ptr<testhost::XtraModule> fscModule, elementModule;
+  std::vector<std::unique_ptr<testhost::ScriptObject>> elements;  // go before the modules
+};
+
+// One FrameSieveChain object whose filter the system's graph manager runs
+// between a test source and a test sink.
+class ChainGraph {
+ public:
+  ~ChainGraph() { DestroyFilter(); }
+  // The graph for RGB frames of that many bytes per pixel and that size,
+  // Alignment to match, the source's frames patterned by `seed`.
+  void Build(ChainXtras& xtras, int bytesPerPixel, int width = kWidth, int height = kHeight,
+             int seed = 3);
 
   // A new ImageFilter object of that kind, appended to the chain by Pointer.
   testhost::ScriptObject& AppendElement(const char* kind);
@@ -48,16 +66,21 @@ class ChainWithFsc : public ::testing::Test {
   // Lets the graph go, which destroys the filter, and the FrameSieveChain object.
   void DestroyFilter();
 
-  testhost::TestHost host;
-  testhost::StandInClass filterClass{host, CLSID_BaseFilterXtra, "IBaseFilter", true};
-  std::unique_ptr<testhost::XtraModule> fscModule, elementModule;
+  ChainXtras* xtras = nullptr;
+  int seed = 3;
   std::unique_ptr<testhost::ScriptObject> fsc;
   std::unique_ptr<testhost::Answer> handed;
-  std::vector<std::unique_ptr<testhost::ScriptObject>> elements;
   dshow::CMediaType type;
   graph_test::TestGraph graph;
   Microsoft::WRL::ComPtr<graph_test::TestSource> source;
   Microsoft::WRL::ComPtr<graph_test::TestSink> sink;
+};
+
+// One chain at the tests' frame size.
+class ChainWithFsc : public ::testing::Test, public ChainXtras, public ChainGraph {
+ protected:
+  ~ChainWithFsc() override;
+  void Build(int bytesPerPixel);
 };
 
 // RGB24 and RGB32 frames.
@@ -76,5 +99,19 @@ Bytes Thresholded(Bytes frame, int level);
 long long Roughness(const Bytes& frame, int bytesPerPixel);
 // Whether every pixel's blue, green and red are equal.
 bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel);
+// A frame of the tests' size with its pixels left and right, or its rows
+// top and bottom, exchanged.
+Bytes Mirrored(const Bytes& frame, int bytesPerPixel);
+Bytes Flipped(const Bytes& frame, int bytesPerPixel);
+// Whether every channel byte of every pixel meets `want(channel, out, in)`.
+testing::AssertionResult EachChannel(const Bytes& out, const Bytes& in, int bytesPerPixel,
+                                     const std::function<bool(int, int, int)>& want);
+// The blur that the element's does stand for: OpenCV's Gaussian over
+// (2 * radius + 1) pixels square.
+Bytes GaussianBlurred(Bytes frame, int bytesPerPixel, int radius);
+// Three box passes of those widths, as the element blurs.
+Bytes BoxBlurred(Bytes frame, int bytesPerPixel, const int (&widths)[3]);
+// The mean of the bytes' differences.
+double MeanDifference(const Bytes& a, const Bytes& b);
 
 }  // namespace imagefilter_test

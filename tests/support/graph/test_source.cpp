@@ -10,9 +10,9 @@ const CLSID kTestSourceClsid = {0x4a3c4b0e, 0x6d1b, 0x4e4b, {0x9c, 0x8a, 0x1f, 0
 const REFERENCE_TIME kFrameTime = 333333;
 }  // namespace
 
-TestSourcePin::TestSourcePin(TestSource* source, HRESULT* phr)
-    : dshow::CSingleTypeOutputPin(L"test source pin", source, source->FilterLock(), phr,
-                                  source->Type(), source->Options().bufferCount),
+TestSourcePin::TestSourcePin(TestSource* source)
+    : dshow::CSingleTypeOutputPin(L"test source pin", source, source->FilterLock(), source->Type(),
+                                  source->Options().bufferCount),
       source_(source) {}
 
 HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) {
@@ -47,7 +47,7 @@ TestSource::TestSource(const dshow::CMediaType& type, FrameGenerator generator,
       type_(type),
       generator_(std::move(generator)),
       options_(options),
-      pin_(this, &streamResult_) {}
+      pin_(this) {}
 
 TestSource::~TestSource() { JoinStreaming(); }
 

@@ -34,7 +34,7 @@ class TestSource;
 // Offers the source's type, at least the option's count of buffers.
 class TestSourcePin : public dshow::CSingleTypeOutputPin {
  public:
-  TestSourcePin(TestSource* source, HRESULT* phr);
+  explicit TestSourcePin(TestSource* source);
 
   // As the base pin, but passing the read-only option on.
   HRESULT DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) override;

@@ -5,14 +5,14 @@ namespace xtrahost {
 ChainTimer::ChainTimer() { QueryPerformanceFrequency(&frequency_); }
 
 // Both run on the streaming thread, one frame at a time under the chain lock.
-IplImage* ChainTimer::Begin(IplImage* image) {
+fsc::Image* ChainTimer::Begin(fsc::Image* image) {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   begun_ = now.QuadPart;
   return image;
 }
 
-IplImage* ChainTimer::End(IplImage* image) {
+fsc::Image* ChainTimer::End(fsc::Image* image) {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   total_ += now.QuadPart - begun_;

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "image_filter.h"
+#include "fsc_element.h"
 
 namespace xtrahost {
 
@@ -25,21 +25,24 @@ class ChainTimer {
 
  private:
   // An element that hands on its image after marking the time with `Mark`.
-  template <IplImage* (ChainTimer::*Mark)(IplImage*)>
-  class Marker final : public fsc_filter::ImageFilter {
+  template <fsc::Image* (ChainTimer::*Mark)(fsc::Image*)>
+  class Marker final : public fsc::Element {
    public:
     explicit Marker(ChainTimer& timer) : timer_(timer) {}
-    void Reserved() override {}
-    IplImage* Setup(IplImage* image) override { return (timer_.*Mark)(image); }
-    IplImage* Process(IplImage* image) override { return (timer_.*Mark)(image); }
-    IplImage* Teardown(IplImage* image) override { return image; }
+    fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override {
+      return (timer_.*Mark)(image);
+    }
+    fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override {
+      return (timer_.*Mark)(image);
+    }
+    fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
 
    private:
     ChainTimer& timer_;
   };
 
-  IplImage* Begin(IplImage* image);
-  IplImage* End(IplImage* image);
+  fsc::Image* Begin(fsc::Image* image);
+  fsc::Image* End(fsc::Image* image);
 
   Marker<&ChainTimer::Begin> start_{*this};
   Marker<&ChainTimer::End> stop_{*this};

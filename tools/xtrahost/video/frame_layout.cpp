@@ -36,16 +36,6 @@ dshow::CMediaType FrameLayout::MediaType() const {
   return type;
 }
 
-REFERENCE_TIME FrameDurationOf(const AM_MEDIA_TYPE& type) {
-  REFERENCE_TIME duration = 0;
-  if (!type.pbFormat) return 0;
-  if (type.formattype == FORMAT_VideoInfo && type.cbFormat >= sizeof(VIDEOINFOHEADER))
-    duration = reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->AvgTimePerFrame;
-  else if (type.formattype == FORMAT_VideoInfo2 && type.cbFormat >= sizeof(VIDEOINFOHEADER2))
-    duration = reinterpret_cast<const VIDEOINFOHEADER2*>(type.pbFormat)->AvgTimePerFrame;
-  return duration > 0 ? duration : 0;  // negative: not a time either
-}
-
 void CopyBottomUp(const FrameLayout& layout, const BYTE* pixels, BYTE* out) {
   const long stride = layout.Stride();
   const long rowBytes = static_cast<long>(layout.width) * layout.bytesPerPixel;

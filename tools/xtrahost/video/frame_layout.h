@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "frame_timing.h"
 #include "media_type.h"
 
 namespace xtrahost {
@@ -34,12 +35,9 @@ struct FrameLayout {
   static std::optional<FrameLayout> Of(const AM_MEDIA_TYPE& type);
 };
 
-// 30 frames a second, in DirectShow's 100 ns units.
-constexpr REFERENCE_TIME kFrameDuration = 333333;
-
-// The time per frame that a VideoInfo or VideoInfo2 type announces; 0 when
-// it announces none.
-REFERENCE_TIME FrameDurationOf(const AM_MEDIA_TYPE& type);
+// The player graph's reading of a type's time per frame, and 30 frames a second.
+using player_graph::FrameDurationOf;
+using player_graph::kFrameDuration;
 
 // The frame `pixels`, laid out as `layout` says, into `out` as a bottom-up
 // DIB (layout.FrameBytes() bytes) with zeros in the rows' padding: the row

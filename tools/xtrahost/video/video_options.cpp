@@ -23,11 +23,15 @@ const char kVideoOptionsHelp[] =
     "  --chain A,B,...     elements of imagefilters.dll: invert, edges, nothing\n"
     "  --alignment N       FrameSieveChain's Alignment (3 for rgb24, 4 for rgb32)\n"
     "  --show N            FrameSieveChain's Show (1)\n"
-    "  --mixed N           FrameSieveChain's Mixed (0)\n";
+    "  --mixed N           FrameSieveChain's Mixed (0)\n"
+    "  --build-limit MS    milliseconds the system's parts may take to build the\n"
+    "                      graph before the run is given up (30000)\n"
+    "  --frame-limit MS    milliseconds they may take to deliver the next frame (30000)\n";
 
 namespace {
 
 constexpr int kMostFrames = 1000000;
+constexpr int kLongestLimitMs = 3600000;
 // Any integer a script could hand the filter's members.
 constexpr long long kLeastInteger = INT32_MIN, kMostInteger = INT32_MAX;
 
@@ -97,7 +101,8 @@ VideoOptions ParseVideoOptions(const Arguments& arguments) {
     const bool known = option == L"--size" || option == L"--format" || option == L"--frames" ||
                        option == L"--bmp-folder" || option == L"--out" || option == L"--chain" ||
                        option == L"--alignment" || option == L"--show" || option == L"--mixed" ||
-                       option == L"--input" || option == L"--script";
+                       option == L"--input" || option == L"--script" ||
+                       option == L"--build-limit" || option == L"--frame-limit";
     if (!known) throw UsageError("unknown video option " + Utf8(option));
     if (i + 1 == arguments.size()) throw UsageError(Utf8(option) + " needs a value");
     const std::wstring& value = arguments[++i];
@@ -120,6 +125,10 @@ VideoOptions ParseVideoOptions(const Arguments& arguments) {
       options.chain = ChainOf(value);
     } else if (option == L"--alignment") {
       options.alignment = NumberIn(option, value, kLeastInteger, kMostInteger);
+    } else if (option == L"--build-limit") {
+      options.buildLimitMs = NumberIn(option, value, 1, kLongestLimitMs);
+    } else if (option == L"--frame-limit") {
+      options.frameLimitMs = NumberIn(option, value, 1, kLongestLimitMs);
     } else if (option == L"--show") {
       options.show = NumberIn(option, value, kLeastInteger, kMostInteger);
     } else {

@@ -23,6 +23,10 @@ struct VideoOptions {
   std::optional<int> alignment;    // unset: 3 for RGB24, 4 for RGB32
   std::optional<int> show;         // unset: as the filter starts
   std::optional<int> mixed;
+  // How long the system's parts may take to build the graph, and to deliver
+  // each next frame, before the run is given up (see Deadline).
+  int buildLimitMs = 30000;
+  int frameLimitMs = 30000;
   bool help = false;
 
   int AlignmentToSet() const { return alignment ? *alignment : layout.bytesPerPixel; }

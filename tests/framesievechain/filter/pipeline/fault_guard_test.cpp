@@ -1,5 +1,5 @@
 // The fault guard around element calls: structured exceptions of every kind
-// come back as a failed call, the thread's exception frames are as before,
+// come back as a failed call, the thread's exception frames are restored,
 // and exceptions keep working on the thread afterwards.
 #include <windows.h>
 

@@ -1,9 +1,11 @@
 // The chain's work reaches downstream whichever allocators the two
 // connections end up with and whichever pin the graph connects first: one
 // allocator shared by both, or a copy into one of the output pin's where
-// downstream insists on its own or upstream samples are read-only. Read-only
-// upstream buffers are never written, and downstream is told of the
-// allocator it receives from before its first sample.
+// downstream insists on its own or upstream samples are read-only, or, for
+// read-only samples in the allocator of a downstream pin that takes no other,
+// a copy into another buffer of that one. Read-only upstream buffers are
+// never written, and downstream is told of the allocator it receives from
+// before its first sample.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -22,18 +24,23 @@ struct AllocatorCase {
   bool sourceKeepsItsAllocator;  // never takes the one the filter offers
   bool sourceTakesOfferedOnly;   // takes the one the filter offers or none
   bool sinkKeepsItsAllocator;
-  bool copies;  // the two connections must use different allocators
+  bool copies;        // each frame goes downstream in a buffer of its own
+  bool oneAllocator;  // both connections use the same allocator
 };
 
 const AllocatorCase kAllocatorCases[] = {
-    {"DownstreamAllocatorOfferedUpstream", false, false, false, false, false},
-    {"SinkInsistsOnItsAllocator", false, false, false, true, false},
-    {"UpstreamAllocatorPassedDownstream", false, true, false, false, false},
-    {"BothInsistOnTheirOwn", false, true, false, true, true},
-    {"ReadOnlyUpstreamSamples", true, false, false, false, true},
-    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, false, true},
-    {"ReadOnlySamplesInTheOfferedAllocator", true, false, true, false, true},
-    {"ReadOnlySamplesAndSinkInsists", true, true, false, true, true},
+    {"DownstreamAllocatorOfferedUpstream", false, false, false, false, false, true},
+    {"SinkInsistsOnItsAllocator", false, false, false, true, false, true},
+    {"UpstreamAllocatorPassedDownstream", false, true, false, false, false, true},
+    {"BothInsistOnTheirOwn", false, true, false, true, true, false},
+    {"ReadOnlyUpstreamSamples", true, false, false, false, true, false},
+    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, false, true, false},
+    {"ReadOnlySamplesInTheOfferedAllocator", true, false, true, false, true, false},
+    {"ReadOnlySamplesAndSinkInsists", true, true, false, true, true, false},
+    // A splitter's read-only samples in the buffers of a renderer that takes
+    // no allocator but its own: copied into others of them.
+    {"ReadOnlySamplesInTheInsistingSinksAllocator", true, false, false, true, true, true},
+    {"ReadOnlySamplesInTheInsistingSinksAllocatorOnly", true, false, true, true, true, true},
 };
 
 using AllocatorParam = std::tuple<AllocatorCase, ConnectionOrder>;
@@ -63,7 +70,8 @@ TEST_P(ChainAllocators, FramesCarryTheInPlaceWorkWhicheverAllocatorsThePinsUse) 
   TestSinkOptions sinkOptions;
   sinkOptions.ownAllocatorOnly = c.sinkKeepsItsAllocator;
   Build(MakeRgbType(3, 64, 48), 3, sinkOptions, SourceOptions(c), Order());
-  EXPECT_EQ(c.copies, made_.object->UsingDifferentAllocators());
+  EXPECT_EQ(c.copies, made_.object->CopiesSamples());
+  EXPECT_EQ(!c.oneAllocator, made_.object->UsingDifferentAllocators());
   ASSERT_NE(nullptr, made_.object->Output()->PeekAllocator());
   EXPECT_EQ(sink_->Allocator(), made_.object->Output()->PeekAllocator())
       << "downstream was not told of the allocator it receives from";
@@ -82,9 +90,16 @@ TEST_P(ChainAllocators, FramesCarryTheInPlaceWorkWhicheverAllocatorsThePinsUse) 
     EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "a read-only buffer was written";
 
   std::vector<const void*> sent = source_->DeliveredSamples();
+  ASSERT_EQ(3u, sent.size());
   std::set<const void*> upstreamSamples(sent.begin(), sent.end());
-  for (const ReceivedFrame& frame : frames)
-    EXPECT_EQ(c.copies ? 0u : 1u, upstreamSamples.count(frame.sample));
+  for (int i = 0; i < 3; ++i) {
+    if (!c.copies)
+      EXPECT_EQ(sent[i], frames[i].sample) << "frame " << i << " was copied";
+    else if (c.oneAllocator)
+      EXPECT_NE(sent[i], frames[i].sample) << "frame " << i << " went on in upstream's buffer";
+    else
+      EXPECT_EQ(0u, upstreamSamples.count(frames[i].sample)) << "frame " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,9 +144,9 @@ TEST_P(ChainBeforeSystemFilters, SampleGrabberSeesTheChainsWork) {
 }
 
 const AllocatorCase kSystemDownstreamCases[] = {
-    {"WritableSamples", false, false, false, false, false},
-    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, false, true},
-    {"ReadOnlySamplesInTheOfferedAllocator", true, false, true, false, true},
+    {"WritableSamples", false, false, false, false, false, true},
+    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, false, true, false},
+    {"ReadOnlySamplesInTheOfferedAllocator", true, false, true, false, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,101 @@
+#include "video_graph.h"
+
+#include "pin_lookup.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace player_graph {
+namespace {
+
+// The graph manager's interface `iid`, for a call on it. (mingw's headers
+// give not every one of these interfaces a __uuidof.)
+template <class Interface>
+HRESULT GraphInterface(IGraphBuilder* builder, REFIID iid, ComPtr<Interface>& out) {
+  return builder->QueryInterface(iid, reinterpret_cast<void**>(out.ReleaseAndGetAddressOf()));
+}
+
+}  // namespace
+
+HRESULT VideoGraph::Create() {
+  return CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                          reinterpret_cast<void**>(builder_.ReleaseAndGetAddressOf()));
+}
+
+HRESULT VideoGraph::Add(IBaseFilter* filter, LPCWSTR name) {
+  return builder_->AddFilter(filter, name);
+}
+
+HRESULT VideoGraph::Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type) {
+  ComPtr<IPin> out = dshow::FirstPin(from, PINDIR_OUTPUT);
+  ComPtr<IPin> in = dshow::FirstPin(to, PINDIR_INPUT);
+  if (!out || !in) return E_INVALIDARG;
+  return builder_->ConnectDirect(out.Get(), in.Get(), type);
+}
+
+HRESULT VideoGraph::AddSource(const std::wstring& path, ComPtr<IBaseFilter>* source) {
+  return builder_->AddSourceFilter(path.c_str(), path.c_str(), source->ReleaseAndGetAddressOf());
+}
+
+HRESULT VideoGraph::ConnectThroughSystemFilters(IPin* out, IPin* in) {
+  return builder_->Connect(out, in);
+}
+
+HRESULT VideoGraph::Duration(REFERENCE_TIME* duration) {
+  ComPtr<IMediaSeeking> seeking;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
+  return FAILED(hr) ? hr : seeking->GetDuration(duration);
+}
+
+HRESULT VideoGraph::Run() {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
+  return FAILED(hr) ? hr : control->Run();
+}
+
+HRESULT VideoGraph::Pause() {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
+  return FAILED(hr) ? hr : control->Pause();
+}
+
+HRESULT VideoGraph::State(long timeoutMs, OAFilterState* state) {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
+  return FAILED(hr) ? hr : control->GetState(timeoutMs, state);
+}
+
+HRESULT VideoGraph::CurrentPosition(REFERENCE_TIME* position) {
+  ComPtr<IMediaSeeking> seeking;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
+  return FAILED(hr) ? hr : seeking->GetCurrentPosition(position);
+}
+
+HRESULT VideoGraph::SetPosition(REFERENCE_TIME position) {
+  ComPtr<IMediaSeeking> seeking;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
+  return FAILED(hr) ? hr
+                    : seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
+                                            AM_SEEKING_NoPositioning);
+}
+
+HRESULT VideoGraph::SetRate(double rate) {
+  ComPtr<IMediaSeeking> seeking;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
+  return FAILED(hr) ? hr : seeking->SetRate(rate);
+}
+
+HRESULT VideoGraph::Stop() {
+  ComPtr<IMediaControl> control;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
+  return FAILED(hr) ? hr : control->Stop();
+}
+
+HRESULT VideoGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
+  ComPtr<IMediaEvent> events;
+  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaEvent, events);
+  return FAILED(hr) ? hr : events->WaitForCompletion(timeoutMs, eventCode);
+}
+
+void VideoGraph::Release() { builder_.Reset(); }
+
+}  // namespace player_graph

@@ -1,0 +1,345 @@
+#include "player.h"
+
+#include <uuids.h>
+
+#include <utility>
+
+#include "bounded_call.h"
+#include "file_input.h"
+#include "frame_keeper.h"
+#include "graph_text.h"
+#include "pin_lookup.h"
+
+using Microsoft::WRL::ComPtr;
+using player_graph::Hex;
+using player_graph::VideoGraph;
+
+namespace filtergraph_xtra {
+namespace {
+
+// How long the system's parts may take to build the graph (a damaged file
+// can stall Wine's parser in it for good), and to finish a change of state.
+constexpr DWORD kGraphBuildingLimitMs = 30000;
+constexpr long kStateChangeLimitMs = 10000;
+constexpr REFERENCE_TIME kUnitsPerMs = 10000;
+
+std::wstring FilterName(IBaseFilter* filter) {
+  FILTER_INFO info{};
+  if (FAILED(filter->QueryFilterInfo(&info))) return L"";
+  if (info.pGraph) info.pGraph->Release();
+  return info.achName;
+}
+
+bool InAGraph(IBaseFilter* filter) {
+  FILTER_INFO info{};
+  if (FAILED(filter->QueryFilterInfo(&info))) return false;
+  if (!info.pGraph) return false;
+  info.pGraph->Release();
+  return true;
+}
+
+std::string Ordinal(size_t index) { return "filter " + std::to_string(index + 1); }
+
+// Sound goes to the default audio device when the system has one: the
+// first output of any filter the file brought in that offers audio and is
+// left unconnected is joined to a DirectSound renderer. No device, no
+// decoder or a refusal leaves the video playing on its own.
+void ConnectSound(VideoGraph& graph) {
+  ComPtr<IBaseFilter> sound;
+  if (FAILED(CoCreateInstance(CLSID_DSoundRender, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                              reinterpret_cast<void**>(sound.GetAddressOf()))))
+    return;
+  std::vector<ComPtr<IPin>> candidates;
+  ComPtr<IEnumFilters> filters;
+  if (FAILED(graph.Builder()->EnumFilters(&filters))) return;
+  ComPtr<IBaseFilter> filter;
+  while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+    ComPtr<IEnumPins> pins;
+    if (FAILED(filter->EnumPins(&pins))) continue;
+    ComPtr<IPin> pin, peer;
+    while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+      PIN_DIRECTION direction;
+      if (FAILED(pin->QueryDirection(&direction)) || direction != PINDIR_OUTPUT) continue;
+      if (SUCCEEDED(pin->ConnectedTo(peer.ReleaseAndGetAddressOf()))) continue;
+      candidates.push_back(pin);
+    }
+  }
+  if (candidates.empty() || FAILED(graph.Add(sound.Get(), L"Audio Renderer"))) return;
+  ComPtr<IPin> in = dshow::FirstPin(sound.Get(), PINDIR_INPUT);
+  for (const ComPtr<IPin>& out : candidates)
+    if (in && SUCCEEDED(graph.ConnectThroughSystemFilters(out.Get(), in.Get()))) return;
+  graph.Builder()->RemoveFilter(sound.Get());
+}
+
+// The connections of Open, run on the bounded thread: the file into the
+// first added filter (or the keeper), each added filter into the next, the
+// last into the keeper, the keeper into the renderer, then the sound. ""
+// or the failure's text.
+std::string Connect(VideoGraph graph, const std::wstring& path,
+                    const std::vector<ComPtr<IBaseFilter>>& added, IBaseFilter* keeper,
+                    IBaseFilter* renderer) {
+  try {
+    player_graph::ConnectFileInput(graph, path, added.empty() ? keeper : added.front().Get());
+  } catch (const player_graph::InputError& error) {
+    return error.what();
+  }
+  auto join = [&graph](IBaseFilter* from, IBaseFilter* to) {
+    ComPtr<IPin> out = dshow::FirstPin(from, PINDIR_OUTPUT);
+    ComPtr<IPin> in = dshow::FirstPin(to, PINDIR_INPUT);
+    return out && in ? graph.ConnectThroughSystemFilters(out.Get(), in.Get()) : E_INVALIDARG;
+  };
+  for (size_t i = 0; i < added.size(); ++i) {
+    const bool last = i + 1 == added.size();
+    const HRESULT hr = join(added[i].Get(), last ? keeper : added[i + 1].Get());
+    if (FAILED(hr))
+      return last ? "the video of the " + Ordinal(i) + " does not reach the video renderer (" +
+                        Hex(hr) + ")"
+                  : "the " + Ordinal(i) + " does not connect to the " + Ordinal(i + 1) + " (" +
+                        Hex(hr) + ")";
+  }
+  const HRESULT hr = join(keeper, renderer);
+  if (FAILED(hr)) return "the video does not reach the video renderer (" + Hex(hr) + ")";
+  ConnectSound(graph);
+  return "";
+}
+
+}  // namespace
+
+Player::Player() = default;
+
+Player::~Player() { Close(); }
+
+bool Player::Fail(std::string message) {
+  error_ = std::move(message);
+  return false;
+}
+
+bool Player::Succeed() {
+  error_.clear();
+  return true;
+}
+
+bool Player::NeedsOpen(const char* member) {
+  if (IsOpen()) return true;
+  return Fail(std::string(member) + " needs a file opened with Open first");
+}
+
+bool Player::AddFilter(IBaseFilter* filter) {
+  if (IsOpen())
+    return Fail("AddFilter comes before Open: the graph of the open file is built (Close first)");
+  for (const ComPtr<IBaseFilter>& known : added_)
+    if (known.Get() == filter) return Fail("the filter is already added");
+  if (InAGraph(filter)) return Fail("the filter is already in another graph");
+  added_.emplace_back(filter);
+  return Succeed();
+}
+
+bool Player::RefuseNotAFilter() { return Fail("AddFilter takes an IBaseFilter object, not this one"); }
+
+bool Player::Open(const std::wstring& path) {
+  Close();
+  for (size_t i = 0; i < added_.size(); ++i)
+    if (InAGraph(added_[i].Get())) return Fail("the " + Ordinal(i) + " is already in another graph");
+  VideoGraph graph;
+  HRESULT hr = graph.Create();
+  if (FAILED(hr)) return Fail("cannot make a filter graph (" + Hex(hr) + ")");
+  ComPtr<IBaseFilter> renderer;
+  hr = CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                        reinterpret_cast<void**>(renderer.GetAddressOf()));
+  if (FAILED(hr)) return Fail("cannot make the system's video renderer (" + Hex(hr) + ")");
+  for (size_t i = 0; i < added_.size(); ++i) {
+    hr = graph.Add(added_[i].Get(), FilterName(added_[i].Get()).c_str());
+    if (FAILED(hr)) {
+      graph.Release();
+      return Fail("the graph does not take the " + Ordinal(i) + " (" + Hex(hr) + ")");
+    }
+  }
+  ComPtr<IBaseFilter> keeper;
+  keeper.Attach(FrameKeeper::Make());
+  if (!keeper) return Fail("cannot make the frame keeper");
+  hr = graph.Add(keeper.Get(), L"Frame Keeper");
+  if (SUCCEEDED(hr)) hr = graph.Add(renderer.Get(), L"Video Renderer");
+  if (FAILED(hr)) {
+    graph.Release();
+    return Fail("the graph does not take the video renderer (" + Hex(hr) + ")");
+  }
+
+  auto failure = std::make_shared<std::string>();
+  const std::vector<ComPtr<IBaseFilter>> added = added_;
+  const bool finished = RunBounded(
+      [graph, path, added, keeper, renderer, failure] {
+        *failure = Connect(graph, path, added, keeper.Get(), renderer.Get());
+      },
+      kGraphBuildingLimitMs);
+  if (!finished)
+    return Fail("the system's parts did not build the graph in " +
+                std::to_string(kGraphBuildingLimitMs / 1000) + " s; the input may be damaged");
+  if (!failure->empty()) {
+    graph.Release();
+    return Fail(*failure);
+  }
+  graph_ = graph;
+  keeper_ = keeper;
+  watcher_ = std::make_unique<EndWatcher>(graph_.Builder());
+  watcher_->SetLoop(loop_);
+  if (ratePercent_ != 100) graph_.SetRate(ratePercent_ / 100.0);
+  // The first frame shows at once, where the movie placed the video.
+  ApplyPlacement();
+  if (!ChangeState(&VideoGraph::Pause, "Open")) {
+    const std::string why = error_;
+    Close();
+    return Fail(why);
+  }
+  return Succeed();
+}
+
+void Player::Close() {
+  watcher_.reset();
+  if (!IsOpen()) return;
+  graph_.Stop();
+  ComPtr<IVideoWindow> window;
+  if (SUCCEEDED(graph_.Query(IID_IVideoWindow, window))) {
+    window->put_Visible(OAFALSE);
+    window->put_Owner(0);
+  }
+  graph_.Release();
+  keeper_.Reset();
+}
+
+bool Player::ChangeState(HRESULT (VideoGraph::*change)(), const char* member) {
+  HRESULT hr = (graph_.*change)();
+  if (FAILED(hr)) return Fail(std::string(member) + ": the graph refuses (" + Hex(hr) + ")");
+  OAFilterState state;
+  hr = graph_.State(kStateChangeLimitMs, &state);
+  if (hr == VFW_S_STATE_INTERMEDIATE)
+    return Fail(std::string(member) + ": the system's parts did not change state in " +
+                std::to_string(kStateChangeLimitMs / 1000) + " s");
+  if (FAILED(hr)) return Fail(std::string(member) + ": the graph refuses (" + Hex(hr) + ")");
+  return Succeed();
+}
+
+bool Player::Play() {
+  if (!NeedsOpen("Play")) return false;
+  if (watcher_->Ended()) {
+    graph_.SetPosition(0);
+    watcher_->ClearEnded();
+  }
+  return ChangeState(&VideoGraph::Run, "Play");
+}
+
+bool Player::Pause() { return NeedsOpen("Pause") && ChangeState(&VideoGraph::Pause, "Pause"); }
+
+bool Player::Stop() {
+  if (!NeedsOpen("Stop") || !ChangeState(&VideoGraph::Stop, "Stop")) return false;
+  graph_.SetPosition(0);
+  watcher_->ClearEnded();
+  return Succeed();
+}
+
+bool Player::Seek(long milliseconds) {
+  if (!NeedsOpen("Seek")) return false;
+  const long duration = DurationMs();
+  if (milliseconds < 0 || milliseconds > duration)
+    return Fail("Seek takes a time from 0 to " + std::to_string(duration) + " ms, not " +
+                std::to_string(milliseconds));
+  HRESULT hr = graph_.SetPosition(milliseconds * kUnitsPerMs);
+  if (FAILED(hr)) return Fail("Seek: the graph refuses (" + Hex(hr) + ")");
+  watcher_->ClearEnded();
+  // A paused graph shows the frame at the new place once it is paused again.
+  OAFilterState state;
+  if (graph_.State(kStateChangeLimitMs, &state) == VFW_S_STATE_INTERMEDIATE)
+    return Fail("Seek: the system's parts did not show the frame in " +
+                std::to_string(kStateChangeLimitMs / 1000) + " s");
+  return Succeed();
+}
+
+long Player::PositionMs() {
+  REFERENCE_TIME position = 0;
+  if (!IsOpen() || FAILED(graph_.CurrentPosition(&position))) return 0;
+  return static_cast<long>(position / kUnitsPerMs);
+}
+
+long Player::DurationMs() {
+  REFERENCE_TIME duration = 0;
+  if (!IsOpen() || FAILED(graph_.Duration(&duration))) return 0;
+  return static_cast<long>(duration / kUnitsPerMs);
+}
+
+const char* Player::State() {
+  OAFilterState state = State_Stopped;
+  if (IsOpen() && FAILED(graph_.State(0, &state))) state = State_Stopped;
+  switch (state) {
+    case State_Running: return "playing";
+    case State_Paused: return "paused";
+    default: return "stopped";
+  }
+}
+
+bool Player::SetRate(long percent) {
+  if (percent <= 0)
+    return Fail("Rate takes a speed in percent above 0, not " + std::to_string(percent));
+  if (IsOpen()) {
+    const HRESULT hr = graph_.SetRate(percent / 100.0);
+    if (FAILED(hr)) return Fail("the graph does not play at " + std::to_string(percent) + " % (" +
+                                Hex(hr) + ")");
+  }
+  ratePercent_ = percent;
+  return Succeed();
+}
+
+void Player::SetLoop(bool loop) {
+  loop_ = loop;
+  if (watcher_) watcher_->SetLoop(loop);
+}
+
+bool Player::Done() const { return watcher_ && watcher_->Ended(); }
+
+bool Player::SetWindow(HWND owner, const RECT& rect) {
+  if (!IsWindow(owner))
+    return Fail(std::to_string(reinterpret_cast<intptr_t>(owner)) + " is not a window");
+  if (rect.right <= rect.left || rect.bottom <= rect.top)
+    return Fail("SetWindow needs a width and a height above 0");
+  const VideoPlacement before = placement_;
+  placement_.owner = owner;
+  placement_.rect = rect;
+  if (IsOpen() && !ApplyPlacement()) {
+    placement_ = before;
+    ApplyPlacement();
+    return false;
+  }
+  return Succeed();
+}
+
+bool Player::SetVisible(bool visible) {
+  placement_.visible = visible;
+  if (IsOpen()) ApplyPlacement();
+  return Succeed();
+}
+
+bool Player::ApplyPlacement() {
+  ComPtr<IVideoWindow> window;
+  HRESULT hr = graph_.Query(IID_IVideoWindow, window);
+  if (SUCCEEDED(hr) && placement_.owner) {
+    const RECT& r = placement_.rect;
+    hr = window->put_Owner(reinterpret_cast<OAHWND>(placement_.owner));
+    if (SUCCEEDED(hr)) hr = window->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    if (SUCCEEDED(hr)) hr = window->SetWindowPosition(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+  if (SUCCEEDED(hr)) hr = window->put_Visible(placement_.visible ? OATRUE : OAFALSE);
+  if (FAILED(hr)) return Fail("the video window cannot be placed (" + Hex(hr) + ")");
+  return true;
+}
+
+bool Player::SaveFrame(const std::wstring& path) {
+  if (!NeedsOpen("SaveFrame")) return false;
+  OAFilterState state;
+  if (graph_.State(kStateChangeLimitMs, &state) == VFW_S_STATE_INTERMEDIATE)
+    return Fail("SaveFrame: the system's parts did not show a frame in " +
+                std::to_string(kStateChangeLimitMs / 1000) + " s");
+  std::string failure;
+  if (!static_cast<FrameKeeper*>(keeper_.Get())->SaveLastFrame(path, &failure))
+    return Fail(failure);
+  return Succeed();
+}
+
+}  // namespace filtergraph_xtra

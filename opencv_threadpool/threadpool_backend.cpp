@@ -1,0 +1,79 @@
+#include "threadpool_backend.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <exception>
+
+#include "fault_guard.h"
+
+namespace opencv_threadpool {
+namespace {
+
+int Processors() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
+}
+
+// One loop: its parts go one at a time to whichever thread asks next. The
+// first failure of a part stops the handing out; the parts begun finish.
+struct Loop {
+  int tasks;
+  cv::parallel::ParallelForAPI::FN_parallel_for_body_cb_t body;
+  void* data;
+  std::atomic<int> next{0};
+  std::atomic<bool> faulted{false};
+  std::atomic<bool> threw{false};
+  std::exception_ptr thrown;  // written by the one thread that set `threw`
+
+  void RunParts() noexcept {
+    try {
+      for (int part = next++; part < tasks; part = next++) body(part, part + 1, data);
+    } catch (...) {
+      next = tasks;
+      if (!threw.exchange(true)) thrown = std::current_exception();
+    }
+  }
+  // Every thread, the caller's too, runs its parts under a fault guard: a
+  // fault must not leave this frame while other threads still use it.
+  void RunPartsGuarded() noexcept {
+    if (fsc_filter::CallWithFaultGuard([](void* loop) { static_cast<Loop*>(loop)->RunParts(); },
+                                       this))
+      return;
+    next = tasks;
+    faulted = true;
+  }
+};
+
+void CALLBACK HelpWithLoop(PTP_CALLBACK_INSTANCE, void* loop, PTP_WORK) {
+  static_cast<Loop*>(loop)->RunPartsGuarded();
+}
+
+}  // namespace
+
+ThreadPoolBackend::ThreadPoolBackend() : threads_(Processors()) {}
+
+int ThreadPoolBackend::setNumThreads(int threads) {
+  threads_ = threads > 0 ? threads : Processors();
+  return threads_;
+}
+
+void ThreadPoolBackend::parallel_for(int tasks, FN_parallel_for_body_cb_t body, void* data) {
+  const int helpers = (threads_ < tasks ? threads_ : tasks) - 1;
+  Loop loop{tasks, body, data};
+  PTP_WORK work = helpers > 0 ? CreateThreadpoolWork(HelpWithLoop, &loop, nullptr) : nullptr;
+  if (work == nullptr) {
+    body(0, tasks, data);
+    return;
+  }
+  for (int i = 0; i < helpers; ++i) SubmitThreadpoolWork(work);
+  loop.RunPartsGuarded();
+  // Callbacks not yet started still run, find no part left and return.
+  WaitForThreadpoolWorkCallbacks(work, FALSE);
+  CloseThreadpoolWork(work);
+  if (loop.faulted) throw ParallelFault{EXCEPTION_ACCESS_VIOLATION};
+  if (loop.threw) std::rethrow_exception(loop.thrown);
+}
+
+}  // namespace opencv_threadpool

@@ -1,0 +1,44 @@
+// OpenCV's parallel loops on the system thread pool (CreateThreadpoolWork
+// and its kin, there since Windows Vista), for modules that a host loads and
+// unloads at will.
+//
+// Each loop makes one work object, submits it once per helper thread, runs
+// parts of the loop itself as well, and waits for every callback of the work
+// object to have returned before it closes it and returns. So no code of
+// the module runs on a pool thread once a loop has returned, nothing is
+// left to join when the module unloads (the pool's idle threads are the
+// system's), and DllCanUnloadNow needs to count nothing here.
+//
+// A loop of fewer than two parts, or with one thread allowed, runs on the
+// calling thread alone and touches no pool.
+#pragma once
+
+#include <opencv2/core/parallel/parallel_backend.hpp>
+
+namespace opencv_threadpool {
+
+// A structured exception (an access violation, a stack overflow, ...) raised
+// inside a part of a loop that ran on a pool thread. Thrown on the thread
+// that ran the loop, once every part has ended; a part that faults on the
+// calling thread faults there as it would without threads.
+struct ParallelFault {
+  unsigned long code;
+};
+
+class ThreadPoolBackend final : public cv::parallel::ParallelForAPI {
+ public:
+  ThreadPoolBackend();
+
+  void parallel_for(int tasks, FN_parallel_for_body_cb_t body, void* data) override;
+  // 0: the parts do not learn which thread runs them.
+  int getThreadNum() const override { return 0; }
+  int getNumThreads() const override { return threads_; }
+  // 0 or less: as many as the machine has processors.
+  int setNumThreads(int threads) override;
+  const char* getName() const override { return "system thread pool"; }
+
+ private:
+  int threads_;
+};
+
+}  // namespace opencv_threadpool
