@@ -3,6 +3,8 @@
 // interpreter's variables; an Xtra itself (xtra "File") is a value only for
 // new. put prints a value in the host's notation, with a string's carriage
 // returns shown as line breaks, as the message window shows them.
+// Conditions are integers, true when not 0; comparisons give 1 or 0 and
+// compare strings without regard to case, as the host's language does.
 #pragma once
 
 #include <cstdio>
@@ -24,8 +26,9 @@ class Interpreter {
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
-  // Runs one statement. A failure is printed as "-- Error: ..." and gives
-  // false; the interpreter stays usable.
+  // Runs one statement, a block with all it holds. A failure is printed as
+  // "-- Error: ..." and gives false; a failure inside a block ends the whole
+  // statement. The interpreter stays usable.
   bool Run(const Statement& statement);
   // Gives the variable `name` the value, as an assignment would.
   void Bind(const std::string& name, testhost::Value value);
@@ -36,7 +39,18 @@ class Interpreter {
 
  private:
   struct Datum;
+  // Why a block stops early: exit repeat.
+  enum class Flow { Next, ExitRepeat };
+  Flow Execute(const Statement& statement);
+  Flow ExecuteBlock(const Block& block);
+  void Repeat(const Statement& loop);
+  bool IsTrue(const Expression& condition);
   Datum Evaluate(const Expression& expression);
+  Datum Integer(long value);
+  Datum BinaryOperation(const Expression& operation);
+  Datum Element(const Expression& index);
+  Datum CountOf(const Expression& call);
+  Datum Wait(const Expression& call);
   Datum Copy(const Datum& datum);
   Datum CallFunction(const Expression& call);
   Datum MakeExampleElement(const Expression& call);
