@@ -56,6 +56,9 @@ void CheckReplaceable(const std::wstring& destination, const std::wstring& full)
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
     throw std::runtime_error(FileFailure("create", destination, ERROR_ACCESS_DENIED) +
                              ": it is a folder");
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    throw std::runtime_error(FileFailure("create", destination, ERROR_ACCESS_DENIED) +
+                             ": it is read-only");
   HANDLE existing = CreateFileW(full.c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -20,6 +20,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 class AviOutput : public ScratchFolderTest {
@@ -75,6 +76,7 @@ TEST_F(AviOutput, ARunThatFailsLeavesTheOutputAsItWasAndOnlyOneThatSucceedsRepla
                           : Video(L"keep.avi", options);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
     EXPECT_THAT(run.errors, HasSubstr(c.errors));
+    EXPECT_THAT(run.output, Not(HasSubstr("frames written to")));
     EXPECT_EQ(ReadBytes(L"keep.avi"), kept);
     EXPECT_THAT(Names(), ElementsAre("bad.ls", "keep.avi"));
   }
