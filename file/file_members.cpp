@@ -79,7 +79,7 @@ MoaError FindVolume(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError FileWriteCText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
-  const char* text = NarrowStringArgument(self, call, 2, data);
+  const char* text = NarrowArgument(self, call, 2, data, Missing::kRefused);
   IntegerResult(self, call, path && text ? WriteTextFile(path, text, strlen(text)) : 0);
   return kMoaErr_NoErr;
 }
@@ -87,7 +87,7 @@ MoaError FileWriteCText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError FileWriteWText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
-  const wchar_t* text = WideStringArgument(self, call, 2, data);
+  const wchar_t* text = WideArgument(self, call, 2, data, Missing::kRefused);
   IntegerResult(self, call, path && text ? WriteWideTextFile(path, text, wcslen(text)) : 0);
   return kMoaErr_NoErr;
 }

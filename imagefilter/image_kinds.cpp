@@ -132,10 +132,10 @@ void Adjust(cv::Mat& image, const ElementSettings& settings) {
   }
 }
 
-void Sharpen(cv::Mat& image, cv::Mat& blurred, cv::Mat& scratch, int radius, int amount) {
+void Sharpen(cv::Mat& image, cv::Mat& blurred, BlurImages& work, int radius, int amount) {
   if (amount == 0) return;
   image.copyTo(blurred);
-  BoxBlur(blurred, scratch, radius);
+  BoxBlur(blurred, work, radius);
   const double weight = amount / 100.0;
   ForEachBand(image, [&](int first, int end) {
     cv::Mat band = image.rowRange(first, end);

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include "element_settings.h"
+#include "image_blur.h"
 
 namespace imagefilter_xtra {
 
@@ -28,6 +29,6 @@ void Posterize(cv::Mat& image, int levels);
 void Adjust(cv::Mat& image, const ElementSettings& settings);
 // Unsharp mask: the picture plus amount / 100 times its difference from
 // its blur of `radius`.
-void Sharpen(cv::Mat& image, cv::Mat& blurred, cv::Mat& scratch, int radius, int amount);
+void Sharpen(cv::Mat& image, cv::Mat& blurred, BlurImages& work, int radius, int amount);
 
 }  // namespace imagefilter_xtra

@@ -215,4 +215,23 @@ TEST_F(HostEncodingPaths, NamesWithTheSignOfTheSeparatorByteAreLeftOut) {
   }
 }
 
+// Code page 932 stores the fullwidth tilde (U+FF5E) as the bytes of the wave
+// dash (U+301C), which read back as the wave dash: a listing under it leaves
+// out the name with the tilde, which the script could not hand back, and
+// keeps the one with the dash.
+TEST_F(HostEncodingPaths, NamesThatWouldReadBackAsOthersAreLeftOut) {
+  WriteBytes(L"1\uFF5E2.txt", "tilde");
+  WriteBytes(L"1\u301C2.txt", "dash");
+  for (const char* encoding : {"CP932", "SHIFT_JIS"}) {
+    SCOPED_TRACE(encoding);
+    ASSERT_EQ(file->Set("DirectorCode", encoding), 0);
+    const std::vector<std::string> found = file->Call("FileFind", {Path("1*")}).value.Strings();
+    EXPECT_EQ(found, std::vector<std::string>{Path("1\x81\x60" "2.txt")});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(file->Call("ReadFileCText", {found[0]}).value.Str(), "dash");
+  }
+  ASSERT_EQ(file->Set("DirectorCode", "UTF-8"), 0);
+  EXPECT_EQ(file->Call("FileFind", {Path("1*")}).value.Strings().size(), 2u);
+}
+
 }  // namespace

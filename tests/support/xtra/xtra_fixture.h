@@ -65,6 +65,13 @@ inline const XtraKind kIBaseFilterXtra = {
     {"-PPointer:LONG_PTR\r-IID:GUID\r\xC2\xA1", "\rCreate(classId:STRING):BOOL\r-Name:STRING\r"},
     false, false};
 
+inline const XtraKind kFileSystemXtra = {
+    L"FileSystem.x32", "FileSystem",
+    MOA_ID(0x45F64174, 0xF731, 0x455B, 0x9B, 0x40, 0x0A, 0x3C, 0xD6, 0xBB, 0xEA, 0x1B),
+    MOA_ID(0x0B6E0ADF, 0x9DA9, 0x4E3D, 0xAC, 0xF0, 0xC8, 0x5B, 0xE4, 0x7A, 0xE6, 0x83),
+    "Interface", "Pointer", "PPointer", 672,
+    {"-PPointer:LONG_PTR\r-IID:GUID\r\xC2\xA1", "\rFolderList(path:STRING, pattern:STRING, recursive:BOOL):LIST\rError():STRING\r"}};
+
 // Every module built on the frame: the frame's tests run for each one. A new
 // module joins with its line here (its DLL is built before the tests run by
 // add_xtra's list, cmake/Xtra.cmake).
@@ -74,6 +81,7 @@ inline const XtraKind kEveryXtra[] = {
     kImageFilterXtra,
     kGuidXtra,
     kIBaseFilterXtra,
+    kFileSystemXtra,
 };
 
 inline std::string PrintTo(const XtraKind& kind) { return kind.name; }

@@ -57,8 +57,9 @@ TEST(ScriptBlocks, LoopsConditionsAndOperatorsGiveWhatTheHostsLanguageGives) {
        "repeat with i = 1 to 3\n  if i = 1 then\n    put \"one\"\n  else if i = 2 then\n"
        "    put \"two\"\n  else\n    put \"many\"\n  end if\nend repeat\n",
        {"\"one\"", "\"two\"", "\"many\""}},
-      {"if on one line", "if 1 < 2 then put \"less\"\nif 2 < 1 then put \"more\"\n",
-       {"\"less\""}},
+      {"if on one line", "if 1 < 2 then put \"less\"\nif 2 < 1 then put \"more\"\n"
+       "if 2 < 1 then put \"more\" else put \"not more\"\n",
+       {"\"less\"", "\"not more\""}},
       {"comparisons give 1 or 0; strings compare without regard to case",
        "put 1 = 1\nput 1 <> 1\nput \"abc\" = \"ABC\"\nput \"a\" < \"B\"\nput 2 >= 3\n"
        "put -5 <= -5\nput #x = #X\nput \"1\" = 1\nput [1, \"a\"] = [1, \"a\"]\nput [1] <> [2]\n",

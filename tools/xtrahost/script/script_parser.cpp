@@ -104,6 +104,7 @@ class Parser {
     if (!AcceptKeyword("then")) throw SyntaxError("expected \"then\", found " + Found(Peek()));
     if (Peek().kind != TokenKind::End) {
       statement->body.push_back(SimpleStatement());
+      if (AcceptKeyword("else")) statement->otherwise.push_back(SimpleStatement());
       Expect(TokenKind::End);
       return statement;
     }

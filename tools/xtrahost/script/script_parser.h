@@ -3,7 +3,7 @@
 //
 //   statement  := "put" expression | name "=" expression
 //              |  postfix "." name "=" expression | call
-//              |  "if" expression "then" simple
+//              |  "if" expression "then" simple [ "else" simple ]
 //              |  "if" expression "then" NEWLINE block
 //                   { "else if" expression "then" NEWLINE block }
 //                   [ "else" NEWLINE block ] "end if"

@@ -134,6 +134,8 @@ TEST(ScriptParser, EachStatementGivesItsTree) {
       {"if a = 1 then put a", "if (var a = 1) {put var a}"},
       {"IF x THEN f.Go()", "if var x {call (var f).Go()}"},
       {"if x then y = 2", "if var x {assign y := 2}"},
+      {"if x then put 1 else put 2", "if var x {put 1} else {put 2}"},
+      {"if x then put 1 else", ""},
       {"exit repeat", "exit"},
   };
   for (const Case& c : cases) {
