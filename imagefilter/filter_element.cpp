@@ -4,6 +4,7 @@
 
 #include "fsc_opencv.h"
 #include "module_objects.h"
+#include "threadpool_backend.h"
 
 namespace imagefilter_xtra {
 namespace {
@@ -105,13 +106,19 @@ fsc::Image* FilterElement::Work(fsc::Image* image) noexcept {
   LeaveCriticalSection(&lock_);
   if (slot == nullptr) return image;
   fsc::Image* result = image;
+  DWORD fault = 0;
   try {
     result = fsc::AsImage(slot->work.Run(settings, fsc::AsIplImage(image)));
+  } catch (const opencv_threadpool::ParallelFault& parallelFault) {
+    fault = parallelFault.code;
   } catch (...) {
   }
   EnterCriticalSection(&lock_);
   slot->busy = false;
   LeaveCriticalSection(&lock_);
+  // A fault on a pool thread is this call's fault, raised where the chain
+  // guards the call, as a fault on this thread would be.
+  if (fault != 0) RaiseException(fault, EXCEPTION_NONCONTINUABLE, 0, nullptr);
   return result;
 }
 

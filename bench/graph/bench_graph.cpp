@@ -114,7 +114,7 @@ ComPtr<IBaseFilter> MakeGrabber(const dshow::CMediaType& type, ElementCallback* 
 ComPtr<FrameSieveChain> MakeChainFilter(fsc::Element* element) {
   ComPtr<FrameSieveChain> filter(new FrameSieveChain());
   filter->Settings().alignment = 3;
-  filter->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
+  filter->Pipeline().AppendElement(reinterpret_cast<LONG_PTR>(element));
   return filter;
 }
 

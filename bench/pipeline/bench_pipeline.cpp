@@ -49,11 +49,11 @@ struct BenchPipeline {
                 std::vector<BYTE>& frame)
       : pipeline(settings) {
     settings.alignment = channels;
-    if (element != nullptr) pipeline.AppendFilter(reinterpret_cast<LONG_PTR>(element));
+    if (element != nullptr) pipeline.AppendElement(reinterpret_cast<LONG_PTR>(element));
     settings.mixed = mixed;
     pipeline.ProcessSample(type, frame.data(), long(frame.size()));
   }
-  FilterSettings settings;
+  ChainSettings settings;
   FramePipeline pipeline;
 };
 

@@ -13,7 +13,7 @@
 #include <windows.h>
 #include <strmif.h>
 
-#include "filter_settings.h"
+#include "chain_settings.h"
 #include "frame_pipeline.h"
 #include "module_lifetime.h"
 #include "trans_in_place_filter.h"
@@ -50,12 +50,12 @@ class FrameSieveChain : private ModuleLifetime, public dshow::CTransInPlaceFilte
   FrameSieveChainOutputPin* Output() const;
 
   // Alignment, Show and Mixed: any thread, each value on its own.
-  FilterSettings& Settings() { return settings_; }
+  ChainSettings& Settings() { return settings_; }
   // The chain and the per-sample work.
   FramePipeline& Pipeline() { return pipeline_; }
 
  private:
-  FilterSettings settings_;
+  ChainSettings settings_;
   FramePipeline pipeline_{settings_};
 };
 

@@ -30,6 +30,19 @@ class FileTextAndPathRules : public FileXtraTest {
     return name;
   }
 
+  // FileExist's and FolderExist's answers for each path of a table.
+  struct Existence {
+    std::string path;
+    MoaLong fileExist, folderExist;
+  };
+  void ExpectExistence(const std::vector<Existence>& cases) {
+    for (const Existence& c : cases) {
+      SCOPED_TRACE(c.path);
+      EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
+      EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
+    }
+  }
+
   static std::wstring Wide(const std::string& utf8) {
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, nullptr, 0);
     std::wstring out(n, L'\0');
@@ -139,21 +152,44 @@ TEST_F(FileTextAndPathRules, TrailingSeparatorsAndRootsAnswerAsThePathItself) {
   CreateDirectoryW(WidePath(here + L"sub").c_str(), nullptr);
   WriteBytes(here + L"f.txt", "x");
   const std::string at = Path(Utf8(here));
-  const struct {
-    std::string path;
-    MoaLong fileExist, folderExist;
-  } cases[] = {
+  ExpectExistence({
       {at + "sub", 1, 1},        {at + "sub\\", 1, 1},       {at + "sub/", 1, 1},
       {at + "sub\\\\", 1, 1},    {at + "f.txt", 1, 0},       {at + "f.txt\\", 1, 0},
       {at + "missing\\", 0, 0},  {at + "su*\\", 0, 1},       {"C:\\", 1, 1},
       {"C:/", 1, 1},             {"Z:\\", 1, 1},             {"\\", 1, 1},
       {"Q:\\", 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
-    EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
-  }
+  });
+}
+
+// Paths through "." and ".." answer for the folder they lead to, roots too.
+TEST_F(FileTextAndPathRules, PathsThroughDotsAnswerForWhereTheyLead) {
+  const std::wstring here = CaseFolder();
+  CreateDirectoryW(WidePath(here + L"sub").c_str(), nullptr);
+  CreateDirectoryW(WidePath(here + L"empty").c_str(), nullptr);
+  WriteBytes(here + L"sub\\f.txt", "x");
+  const std::string at = Path(Utf8(here));
+  ExpectExistence({
+      {"C:\\windows\\..", 1, 1},        {"C:\\windows\\..\\", 1, 1},
+      {"Z:\\tmp\\..", 1, 1},            {"C:\\windows\\.", 1, 1},
+      {at + "sub\\..", 1, 1},             {at + "sub\\.", 1, 1},
+      {at + "sub\\..\\sub\\", 1, 1},     {at + "sub\\f.txt\\..\\..", 1, 1},
+      {at + "sub\\..\\sub\\f.txt", 1, 0}, {at + "missing\\..\\missing", 0, 0},
+      // A pattern's first match in an empty folder is the folder's own ".".
+      {at + "empty\\*", 0, 1},            {at + "empty\\*.txt", 0, 0},
+  });
+}
+
+// Relative names, two characters long, from inside their parent folder:
+// "ab\" is the folder ab, not a drive or a root.
+TEST_F(FileTextAndPathRules, ShortRelativeNamesAnswerFromTheCurrentFolder) {
+  const std::wstring here = CaseFolder();
+  CreateDirectoryW(WidePath(here + L"ab").c_str(), nullptr);
+  WriteBytes(here + L"cd", "x");
+  ASSERT_EQ(file->Call("FolderChange", {Path(Utf8(here))}).value.Int(), 1);
+  ExpectExistence({
+      {"ab\\", 1, 1}, {"ab/", 1, 1}, {"ab", 1, 1},   {".\\ab\\", 1, 1},
+      {"cd\\", 1, 0}, {"cd", 1, 0},  {"xy\\", 0, 0}, {"a\\", 0, 0},
+  });
 }
 
 TEST_F(FileTextAndPathRules, EveryFolderFindEntryExists) {

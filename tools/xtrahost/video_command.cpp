@@ -14,14 +14,15 @@
 
 #include "chain_script.h"
 #include "chain_timer.h"
+#include "com_apartment.h"
 #include "commands.h"
 #include "deadline.h"
+#include "example_elements.h"
 #include "file_input.h"
 #include "frame_sink.h"
 #include "frame_source.h"
 #include "frame_writer.h"
 #include "host_session.h"
-#include "example_elements.h"
 #include "interruption.h"
 #include "program_folder.h"
 #include "progress_bar.h"
@@ -41,22 +42,17 @@ namespace xtrahost {
 namespace {
 
 constexpr long kProgressIntervalMs = 100;
-// How long the system's parts may take to build the graph, and to deliver
-// the next frame, before the run is given up (see Deadline).
-constexpr DWORD kGraphBuildingLimitMs = 30000;
-constexpr DWORD kFrameLimitMs = 30000;
+
+// A limit for messages: "30 s", "0.25 s".
+std::string Seconds(int milliseconds) {
+  char text[32];
+  snprintf(text, sizeof text, "%g s", milliseconds / 1000.0);
+  return text;
+}
 
 void PrintVideoUsage(FILE* to) {
   fprintf(to, "usage: xtrahost [--xtras DIR] video [OPTIONS]\n\noptions:\n%s", kVideoOptionsHelp);
 }
-
-struct ComApartment {
-  ComApartment() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ComApartment() {
-    if (SUCCEEDED(result)) CoUninitialize();
-  }
-  HRESULT result;
-};
 
 void Check(HRESULT hr, const std::string& what) {
   if (FAILED(hr)) throw std::runtime_error(what + " (" + Hex(hr) + ")");
@@ -80,14 +76,14 @@ struct Outcome {
 };
 
 // Runs the graph to the end of the stream, with the progress bar.
-Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
+Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink, int frameLimitMs) {
   Outcome outcome;
   Deadline stalled(
-      kFrameLimitMs,
-      [&sink] {
+      frameLimitMs,
+      [&sink, frameLimitMs] {
         sink.DiscardOutput();
-        fprintf(stderr, "\nxtrahost: no frame arrived for %lu s: the system's parts stalled\n",
-                kFrameLimitMs / 1000);
+        fprintf(stderr, "\nxtrahost: no frame arrived for %s: the system's parts stalled\n",
+                Seconds(frameLimitMs).c_str());
       },
       kSomethingFailed);
   ProgressBar progress(feed.expectedFrames);
@@ -137,7 +133,9 @@ int Report(const Outcome& outcome, const ChainTimer& timer, const FrameSink& sin
   printf("frames: %d\n", outcome.frames);
   printf("frames per second: %.1f\n", outcome.seconds > 0 ? outcome.frames / outcome.seconds : 0.0);
   printf("chain time per frame: %.3f ms\n", timer.SecondsPerFrame() * 1000);
-  if (!sink.Destination().empty()) printf("frames written to: %s\n", sink.Destination().c_str());
+  // A failed run's AVI file is not written.
+  if (!sink.Destination().empty() && outcome.failure.empty())
+    printf("frames written to: %s\n", sink.Destination().c_str());
   fflush(stdout);
   if (outcome.failure.empty()) return kSucceeded;
   fprintf(stderr, "xtrahost: %s\n", outcome.failure.c_str());
@@ -187,6 +185,12 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
     return kCannotStart;
   }
   script.Append(timer.StartElement());
+  // A script's ClearFilter takes the timer's first element out with the
+  // rest: it goes straight back in, first again.
+  interpreter.ObserveMethods([&](IMoaMmXValue* object, const std::string& method) {
+    if (script.Is(object) && _stricmp(method.c_str(), "ClearFilter") == 0)
+      script.Append(timer.StartElement());
+  });
   if (!options.scriptFile.empty() && !RunChainStatements(interpreter, script, options.scriptFile))
     return kSomethingFailed;
   for (void* element : chain) script.Append(element);
@@ -196,11 +200,11 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   // A damaged file can stall the system's parser inside Connect for good.
   std::optional<Deadline> building;
   building.emplace(
-      kGraphBuildingLimitMs,
-      [&sink] {
+      options.buildLimitMs,
+      [&sink, &options] {
         sink->DiscardOutput();
-        fprintf(stderr, "xtrahost: the system's parts did not build the graph in %lu s; "
-                "the input may be damaged\n", kGraphBuildingLimitMs / 1000);
+        fprintf(stderr, "xtrahost: the system's parts did not build the graph in %s; "
+                "the input may be damaged\n", Seconds(options.buildLimitMs).c_str());
       },
       kSomethingFailed);
   Check(graph.Create(), "cannot make a filter graph");
@@ -230,7 +234,7 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   script.Release();
   building.reset();
 
-  Outcome outcome = Play(graph, feed, *sink.Get());
+  Outcome outcome = Play(graph, feed, *sink.Get(), options.frameLimitMs);
   graph.Release();
   return Report(outcome, timer, *sink.Get());
 }

@@ -24,21 +24,21 @@ void FramePipeline::SampleScope::Finish() {
   pipeline_.chainLock_.Unlock();
 }
 
-FramePipeline::FramePipeline(const FilterSettings& settings) : settings_(settings) {}
+FramePipeline::FramePipeline(const ChainSettings& settings) : settings_(settings) {}
 
 FramePipeline::~FramePipeline() { TearDown(); }
 
-void FramePipeline::AppendFilter(LONG_PTR address) {
+bool FramePipeline::AppendElement(LONG_PTR address) {
   dshow::CAutoLock hold(&chainLock_);
-  chain_.Append(address);
+  return chain_.Append(address);
 }
 
-void FramePipeline::RemoveFilter(LONG_PTR address) {
+void FramePipeline::RemoveElement(LONG_PTR address) {
   dshow::CAutoLock hold(&chainLock_);
   chain_.Remove(address);
 }
 
-void FramePipeline::ClearFilter() {
+void FramePipeline::ClearElements() {
   dshow::CAutoLock hold(&chainLock_);
   chain_.Clear();
 }

@@ -1,7 +1,7 @@
 // Elements that raise structured exceptions (an access violation, a C++
-// exception of another compiler's runtime) in each of their operations: the
-// fault ends that call's chain work, the frame keeps what was done before it,
-// the chain lock is free again, and the pipeline goes on.
+// exception of another compiler's runtime, a stack overflow) in each of their
+// operations: the fault ends that call's chain work, the frame keeps what was
+// done before it, the chain lock is free again, and the pipeline goes on.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -37,7 +37,7 @@ class PipelineElementFault : public testing::TestWithParam<FaultCase> {
                            c.entry == ElementEntry::Process,
                            c.entry == ElementEntry::Teardown};
   PaintingElement painter{7};
-  FilterSettings settings;
+  ChainSettings settings;
   std::unique_ptr<FramePipeline> pipeline = std::make_unique<FramePipeline>(settings);
   TestConnection connection{16, 4, 24};
   std::vector<BYTE> frame = PatternFrame(48, 4);
@@ -46,7 +46,7 @@ class PipelineElementFault : public testing::TestWithParam<FaultCase> {
 TEST_P(PipelineElementFault, EndsThatCallsChainWorkAndTheChainGoesOn) {
   for (const void* element : {static_cast<const void*>(&before), static_cast<const void*>(&painter),
                               static_cast<const void*>(&faulting), static_cast<const void*>(&after)})
-    pipeline->AppendFilter(Address(element));
+    pipeline->AppendElement(Address(element));
   Push();  // set-up
   Push();
   const std::vector<BYTE> painted(frame.size(), 7);
@@ -58,13 +58,13 @@ TEST_P(PipelineElementFault, EndsThatCallsChainWorkAndTheChainGoesOn) {
       << "the element after a fault is not called";
 
   // An edit from another thread finds the chain lock free.
-  std::thread([&] { pipeline->RemoveFilter(Address(&faulting)); }).join();
+  std::thread([&] { pipeline->RemoveElement(Address(&faulting)); }).join();
   log.clear();
   Push();
   EXPECT_EQ(2u, Calls(ElementEntry::Process)) << "the chain goes on without it";
 
-  pipeline->AppendFilter(Address(&faulting));
-  pipeline->AppendFilter(Address(&after));
+  pipeline->AppendElement(Address(&faulting));
+  pipeline->AppendElement(Address(&after));
   log.clear();
   pipeline.reset();  // the releasing thread's Teardown: before, after, faulting, after
   const size_t teardowns = c.entry == ElementEntry::Teardown ? 2 : 3;
@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"ForeignExceptionInSetup", Fault::ForeignException, ElementEntry::Setup},
                     FaultCase{"ForeignExceptionInProcess", Fault::ForeignException, ElementEntry::Process},
                     FaultCase{"ForeignExceptionInTeardown", Fault::ForeignException,
-                              ElementEntry::Teardown}),
+                              ElementEntry::Teardown},
+                    FaultCase{"StackOverflowInSetup", Fault::StackOverflow, ElementEntry::Setup},
+                    FaultCase{"StackOverflowInProcess", Fault::StackOverflow, ElementEntry::Process},
+                    FaultCase{"StackOverflowInTeardown", Fault::StackOverflow, ElementEntry::Teardown}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 }  // namespace

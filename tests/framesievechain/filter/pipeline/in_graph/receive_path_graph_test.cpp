@@ -88,7 +88,7 @@ TEST_P(ChainElementFault, FramesGoOnAnEditFromAnotherThreadCompletesAndTheGraphR
   Append(&painter_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(3);
-  std::thread([&] { Pipeline().RemoveFilter(Address(&faulting)); }).join();
+  std::thread([&] { Pipeline().RemoveElement(Address(&faulting)); }).join();
   SendFramesToTheEnd(2);
 
   std::vector<ReceivedFrame> frames = Frames();
@@ -105,10 +105,9 @@ TEST_P(ChainElementFault, FramesGoOnAnEditFromAnotherThreadCompletesAndTheGraphR
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ChainElementFault,
-                         testing::Values(Fault::AccessViolation, Fault::ForeignException),
+                         testing::ValuesIn(kEveryFault),
                          [](const testing::TestParamInfo<Fault>& info) {
-                           return info.param == Fault::AccessViolation ? "AccessViolation"
-                                                                       : "ForeignException";
+                           return FaultName(info.param);
                          });
 
 // A sample from the input pin's allocator, of one frame.
