@@ -134,8 +134,9 @@ MoaError ReadVolume(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* 
   return xtra::DelegatedRead(self, "FindVolume", indexCount, indexValues, result);
 }
 
-// The native object is a one-byte placeholder: File keeps no state of its own.
-void* MakePlaceholder() { return malloc(1); }
+// The native object is a placeholder: File keeps no state of its own. Its
+// first field is null, so that no chain takes its Pointer for an element.
+void* MakePlaceholder() { return calloc(1, sizeof(void*)); }
 void FreePlaceholder(void* block) { free(block); }
 
 // Names are compared in table order. The spellings are the File Xtra's

@@ -1,6 +1,7 @@
 // An element that faults on every frame while the graph streams: each fault
 // is caught on the streaming thread, however often it comes, every frame goes
-// on downstream as it came, and the script thread's chain edits return.
+// on downstream as it came, the script thread's chain edits return, and a
+// fault in its Teardown ends only that call.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ class EveryFrameFault : public ChainInGraph, public testing::WithParamInterface<
 
 TEST_P(EveryFrameFault, EveryFrameGoesOnAndTheChainCanBeEdited) {
   constexpr int kFrames = 100;
-  FaultingElement faulting(GetParam(), /*inSetup=*/true, /*inProcess=*/true, /*inTeardown=*/false);
+  FaultingElement faulting(GetParam(), /*inSetup=*/true, /*inProcess=*/true, /*inTeardown=*/true);
   Build(MakeRgbType(3, 32, 24), 3);
   Append(&faulting);
   Append(&painter_);  // never reached while the faulting element stands first
@@ -51,6 +52,10 @@ TEST_P(EveryFrameFault, EveryFrameGoesOnAndTheChainCanBeEdited) {
   for (int i = kFrames; i < kFrames + 2; ++i)
     EXPECT_TRUE(SameBytes(frames[i].data, PaintedFrame(SourceFrame(i), g, 0x22))) << "frame " << i;
   EXPECT_EQ(kFrames, faulting.calls.load());
+
+  Append(&faulting);
+  DestroyFilter();  // its Teardown faults on the releasing thread
+  EXPECT_EQ(kFrames + 1, faulting.calls.load());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, EveryFrameFault, testing::ValuesIn(kEveryFault),
