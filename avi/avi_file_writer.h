@@ -43,8 +43,9 @@ class FileWriter {
   FileWriter& operator=(const FileWriter&) = delete;
 
   // Appends a frame of `format` (format.FrameBytes() bytes of bottom-up rows)
-  // shown for `frameDuration` (100 ns units). The first frame sets the
-  // stream's format and frame rate; a frame of another format is refused.
+  // shown for `frameDuration` (100 ns units; 0: 30 frames a second). The
+  // first frame sets the stream's format and frame rate; a frame of another
+  // format is refused.
   void Write(const FrameFormat& format, int64_t frameDuration, const unsigned char* bottomUpRows);
   // Writes the headers and indexes, and the file takes its name, replacing
   // a file of that name; nothing is written after it. Throws when no frame

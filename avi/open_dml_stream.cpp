@@ -13,6 +13,8 @@
 namespace avi {
 namespace {
 
+// 30 frames a second, for a stream whose frames announce no time.
+constexpr int64_t kUnannouncedFrameDuration = 333333;
 // The chunk of every frame: stream 00, an uncompressed DIB.
 constexpr char kFrameChunk[] = "00db";
 constexpr uint32_t kKeyFrame = 0x10;  // AVIIF_KEYFRAME
@@ -48,17 +50,13 @@ class Bytes {
   std::vector<unsigned char> data_;
 };
 
-// A frame rate as dwRate / dwScale. DirectShow's times are whole 100 ns
-// units, so 15 or 29.97 frames a second arrive rounded (666667, 333667); the
-// whole and the NTSC rates that round to the same time are written as such,
-// any other as 10^7 / frameDuration.
-struct Rate {
-  uint32_t rate, scale;
-};
+}  // namespace
 
-Rate RateOf(int64_t frameDuration) {
+// DirectShow's times are whole 100 ns units, so 15 or 29.97 frames a second
+// arrive rounded (666667, 333667); the whole and the NTSC rates that round to
+// the same time are written as such, any other as 10^7 / frameDuration.
+OpenDmlStream::Rate OpenDmlStream::RateOf(int64_t frameDuration) {
   constexpr double kUnitsPerSecond = 1e7;
-  if (frameDuration <= 0) frameDuration = 333333;
   const Rate candidates[] = {
       {static_cast<uint32_t>(llround(kUnitsPerSecond / frameDuration)), 1},
       {static_cast<uint32_t>(llround(kUnitsPerSecond * 1.001 / frameDuration)) * 1000, 1001}};
@@ -69,14 +67,11 @@ Rate RateOf(int64_t frameDuration) {
   return {static_cast<uint32_t>(kUnitsPerSecond), static_cast<uint32_t>(frameDuration)};
 }
 
-}  // namespace
-
 OpenDmlStream::OpenDmlStream(BuildingFile& file, const FrameFormat& format, int64_t frameDuration)
     : file_(file),
       format_(format),
-      rate_(RateOf(frameDuration).rate),
-      scale_(RateOf(frameDuration).scale),
-      frameDuration_(frameDuration) {
+      frameDuration_(frameDuration > 0 ? frameDuration : kUnannouncedFrameDuration),
+      rate_(RateOf(frameDuration_)) {
   const std::vector<unsigned char> headers = Headers();
   file_.WriteAt(0, headers.data(), headers.size());
   riff_.start = 0;
@@ -90,8 +85,8 @@ OpenDmlStream::OpenDmlStream(BuildingFile& file, const FrameFormat& format, int6
 uint64_t OpenDmlStream::RiffBytesWith(uint64_t frames) const {
   const uint64_t chunk = 8 + static_cast<uint64_t>(format_.FrameBytes());
   const uint64_t standardIndex = 8 + kStandardIndexHeader + 8 * frames;
-  const uint64_t oldIndex = riffs_.empty() ? 8 + 16 * frames : 0;
-  return riff_.moviList + 12 - riff_.start + frames * chunk + standardIndex + oldIndex;
+  const uint64_t firstIndex = riffs_.empty() ? 8 + 16 * frames : 0;
+  return riff_.moviList + 12 - riff_.start + frames * chunk + standardIndex + firstIndex;
 }
 
 void OpenDmlStream::Add(const unsigned char* frame) {
@@ -128,8 +123,8 @@ void OpenDmlStream::StartRiff() {
 }
 
 // The RIFF's standard index closes its frame list; the first RIFF also gets
-// the old index after it. Offsets in the standard index count from the
-// RIFF's start, in the old one from the frame list's type code.
+// the AVI 1.0 index after it. Offsets in the standard index count from the
+// RIFF's start, in the AVI 1.0 one from the frame list's type code.
 void OpenDmlStream::EndRiff() {
   const uint32_t frameBytes = static_cast<uint32_t>(format_.FrameBytes());
   const uint32_t count = static_cast<uint32_t>(riff_.frames.size());
@@ -154,17 +149,17 @@ void OpenDmlStream::EndRiff() {
   file_.WriteAt(riff_.moviList + 4, &moviSize, sizeof moviSize);
 
   if (riffs_.size() == 1) {
-    Bytes old;
-    const size_t oldSize = old.Open("idx1");
+    Bytes first;
+    const size_t firstSize = first.Open("idx1");
     for (uint64_t data : riff_.frames) {
-      old.Fourcc(kFrameChunk);
-      old.U32(kKeyFrame);
-      old.U32(static_cast<uint32_t>(data - 8 - (riff_.moviList + 8)));
-      old.U32(frameBytes);
+      first.Fourcc(kFrameChunk);
+      first.U32(kKeyFrame);
+      first.U32(static_cast<uint32_t>(data - 8 - (riff_.moviList + 8)));
+      first.U32(frameBytes);
     }
-    old.Close(oldSize);
-    file_.WriteAt(end_, old.Data().data(), old.Data().size());
-    end_ += old.Data().size();
+    first.Close(firstSize);
+    file_.WriteAt(end_, first.Data().data(), first.Data().size());
+    end_ += first.Data().size();
     firstRiffFrames_ = static_cast<int>(count);
     firstRiffBytes_ = end_ - riff_.start;
   }
@@ -190,7 +185,7 @@ std::vector<unsigned char> OpenDmlStream::Headers() const {
   const size_t main = out.Open("avih");
   out.U32(static_cast<uint32_t>((frameDuration_ + 5) / 10));  // microseconds per frame
   out.U32(static_cast<uint32_t>(
-      std::min<uint64_t>(UINT32_MAX, static_cast<uint64_t>(frameBytes) * rate_ / scale_)));
+      std::min<uint64_t>(UINT32_MAX, static_cast<uint64_t>(frameBytes) * rate_.rate / rate_.scale)));
   out.U32(0);  // padding granularity
   out.U32(kHasIndex);
   out.U32(static_cast<uint32_t>(firstRiffFrames_));
@@ -210,8 +205,8 @@ std::vector<unsigned char> OpenDmlStream::Headers() const {
   out.U16(0);  // priority
   out.U16(0);  // language
   out.U32(0);  // initial frames
-  out.U32(scale_);
-  out.U32(rate_);
+  out.U32(rate_.scale);
+  out.U32(rate_.rate);
   out.U32(0);  // start
   out.U32(static_cast<uint32_t>(totalFrames_));
   out.U32(frameBytes);

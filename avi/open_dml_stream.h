@@ -1,6 +1,6 @@
 // The RIFF structure of an AVI file with one uncompressed video stream, in
-// the extended (OpenDML) form that holds files past the old size limits:
-// a first RIFF 'AVI ' with the headers, frames and the old index (idx1),
+// the extended (OpenDML) form that holds files past 2 and 4 GB: a first
+// RIFF 'AVI ' with the headers, frames and the AVI 1.0 index (idx1),
 // as every AVI reader expects, then as many RIFF 'AVIX' as the frames need,
 // each under 1 GB, each with a standard index (ix00) of its frames, which
 // the stream's super index (indx) lists.
@@ -44,6 +44,11 @@ class OpenDmlStream {
     uint32_t size, frames;
   };
 
+  struct Rate {  // frames a second as dwRate / dwScale
+    uint32_t rate, scale;
+  };
+  static Rate RateOf(int64_t frameDuration);
+
   uint64_t RiffBytesWith(uint64_t frames) const;
   void StartRiff();
   void EndRiff();
@@ -51,8 +56,8 @@ class OpenDmlStream {
 
   BuildingFile& file_;
   const FrameFormat format_;
-  const uint32_t rate_, scale_;
   const int64_t frameDuration_;
+  const Rate rate_;
   uint64_t end_ = 0;  // the file's end, where the next chunk goes
   Riff riff_;         // the RIFF being written
   int firstRiffFrames_ = 0;

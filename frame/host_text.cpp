@@ -49,8 +49,24 @@ HostText ReadHostString(ScriptInstance& self, const MoaMmValue* value, const cha
 }
 
 HostStringMaker::HostStringMaker(ScriptInstance& self, const char* source)
-    : self_(self), converter_(source, self.hostEncoding) {
+    : self_(self),
+      converter_(source, self.hostEncoding),
+      back_(self.hostEncoding, source),
+      exact_(strcmp(self.hostEncoding, "UTF-8") == 0) {
   converter_.Open();
+}
+
+bool HostStringMaker::ReadsBackAs(const void* text, size_t bytes) {
+  const size_t made = strlen(converter_.Output()) + 1;
+  return back_.Convert(made, converter_.Output()) != kConversionStopped &&
+         back_.OutputBytes() == bytes && memcmp(back_.Output(), text, bytes) == 0;
+}
+
+bool HostStringMaker::TryMakeName(const void* text, size_t bytes, MoaMmValue* out) {
+  if (converter_.Convert(bytes, text) == kConversionStopped) return false;
+  if (!exact_ && !ReadsBackAs(text, bytes)) return false;
+  self_.utils->StringToValue(converter_.Output(), out);
+  return true;
 }
 
 // Each Convert starts afresh, so one record serves every text.

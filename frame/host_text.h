@@ -39,10 +39,19 @@ class HostStringMaker {
   bool TryMake(const void* text, size_t bytes, MoaMmValue* out);
   // The same, with the empty string for a text that cannot be made whole.
   void Make(const void* text, size_t bytes, MoaMmValue* out);
+  // TryMake for a name that the script may hand back: false also when the
+  // host string would read back as another text (an encoding that stores two
+  // characters alike, such as CP932's fullwidth tilde and wave dash), since
+  // that name would reach another file.
+  bool TryMakeName(const void* text, size_t bytes, MoaMmValue* out);
 
  private:
+  bool ReadsBackAs(const void* text, size_t bytes);
+
   ScriptInstance& self_;
   Converter converter_;
+  Converter back_;
+  bool exact_;  // whether the host encoding gives every text back as it was
 };
 
 // One host string made as above: the text, or the empty string.

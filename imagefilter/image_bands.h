@@ -14,9 +14,9 @@ inline constexpr size_t kParallelBytes = 256 * 1024;
 
 // Runs work(first, end) over [0, parts): in one call for a picture of
 // `pictureBytes` below kParallelBytes or with one thread allowed, otherwise
-// over ranges of parts that may run at once on several threads.
+// over about `rangesPerThread` ranges per thread that may run at once.
 template <class Work>
-void ForEachPart(int parts, size_t pictureBytes, const Work& work) {
+void ForEachPart(int parts, size_t pictureBytes, const Work& work, int rangesPerThread = 4) {
   const int threads = cv::getNumThreads();
   if (parts < 2 || pictureBytes < kParallelBytes || threads <= 1) {
     work(0, parts);
@@ -24,13 +24,13 @@ void ForEachPart(int parts, size_t pictureBytes, const Work& work) {
   }
   cv::parallel_for_(
       cv::Range(0, parts), [&work](const cv::Range& range) { work(range.start, range.end); },
-      4.0 * threads);
+      double(rangesPerThread) * threads);
 }
 
 // The same over an image's rows.
 template <class Work>
-void ForEachBand(const cv::Mat& image, const Work& work) {
-  ForEachPart(image.rows, image.total() * image.elemSize(), work);
+void ForEachBand(const cv::Mat& image, const Work& work, int bandsPerThread = 4) {
+  ForEachPart(image.rows, image.total() * image.elemSize(), work, bandsPerThread);
 }
 
 }  // namespace imagefilter_xtra

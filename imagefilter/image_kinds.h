@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include "element_settings.h"
+#include "image_blur.h"
 
 namespace imagefilter_xtra {
 
@@ -15,7 +16,8 @@ void Mirror(cv::Mat& image);
 // Top and bottom exchanged.
 void Flip(cv::Mat& image);
 // Each block of block x block pixels, counted from the first row and
-// column, takes the block's mean colour (blocks at the far edges are cut).
+// column, takes the block's mean colour, rounded to the nearest byte
+// (blocks at the far edges are cut).
 void Pixelate(cv::Mat& image, int block);
 // The classic sepia tone, a weighted sum of the colours per channel; a grey
 // picture stays as it is.
@@ -28,6 +30,6 @@ void Posterize(cv::Mat& image, int levels);
 void Adjust(cv::Mat& image, const ElementSettings& settings);
 // Unsharp mask: the picture plus amount / 100 times its difference from
 // its blur of `radius`.
-void Sharpen(cv::Mat& image, cv::Mat& blurred, cv::Mat& scratch, int radius, int amount);
+void Sharpen(cv::Mat& image, cv::Mat& blurred, BlurImages& work, int radius, int amount);
 
 }  // namespace imagefilter_xtra

@@ -2,8 +2,12 @@
 
 #include <opencv2/imgproc/imgproc_c.h>
 
+#include <optional>
+
+#include "image_bands.h"
 #include "image_blur.h"
 #include "image_kinds.h"
+#include "threadpool_backend.h"
 
 namespace imagefilter_xtra {
 namespace {
@@ -30,6 +34,9 @@ IplImage* Fit(IplImage*& slot, CvSize size, int channels) {
 IplImage* ImageWork::Run(const ElementSettings& settings, IplImage* image) {
   if (!Supported(*image)) return image;
   cv::Mat picture = cv::cvarrToMat(image);
+  // OpenCV's own loops (grey, edges, threshold) as well as ours.
+  std::optional<opencv_threadpool::RunAlone> alone;
+  if (picture.total() * picture.elemSize() < kParallelBytes) alone.emplace();
   switch (settings.kind) {
     case FilterKind::Invert:
       cvNot(image, image);
@@ -38,10 +45,10 @@ IplImage* ImageWork::Run(const ElementSettings& settings, IplImage* image) {
       cvThreshold(image, image, settings.level, 255, CV_THRESH_BINARY);
       return image;
     case FilterKind::Blur:
-      BoxBlur(picture, scratch_, settings.radius);
+      BoxBlur(picture, blurWork_, settings.radius);
       return image;
     case FilterKind::Sharpen:
-      Sharpen(picture, blurred_, scratch_, settings.radius, settings.amount);
+      Sharpen(picture, blurred_, blurWork_, settings.radius, settings.amount);
       return image;
     case FilterKind::Mirror:
       Mirror(picture);
@@ -96,7 +103,7 @@ void ImageWork::Release() noexcept {
   for (IplImage** slot : {&grey_, &edges_})
     if (*slot) cvReleaseImage(slot);
   blurred_.release();
-  scratch_.release();
+  blurWork_ = BlurImages();
 }
 
 }  // namespace imagefilter_xtra

@@ -9,6 +9,7 @@
 #include <opencv2/core/core_c.h>
 
 #include "element_settings.h"
+#include "image_blur.h"
 
 namespace imagefilter_xtra {
 
@@ -31,7 +32,8 @@ class ImageWork {
 
   IplImage* grey_ = nullptr;     // grey's result; the picture edges are found in
   IplImage* edges_ = nullptr;    // edges' result
-  cv::Mat blurred_, scratch_;    // the blur's work images
+  cv::Mat blurred_;      // sharpen's blurred picture
+  BlurImages blurWork_;  // the blur's work images
 };
 
 }  // namespace imagefilter_xtra

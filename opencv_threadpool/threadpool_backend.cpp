@@ -10,6 +10,25 @@
 namespace opencv_threadpool {
 namespace {
 
+// The slot of each thread's RunAlone mark, non-null while one lives: taken
+// with the first back end, while the module loads, and given back as the
+// module unloads.
+struct AloneSlot {
+  DWORD index = TlsAlloc();
+  ~AloneSlot() {
+    if (index != TLS_OUT_OF_INDEXES) TlsFree(index);
+  }
+};
+DWORD AloneIndex() {
+  static AloneSlot slot;
+  return slot.index;
+}
+
+bool RunningAlone() {
+  const DWORD index = AloneIndex();
+  return index != TLS_OUT_OF_INDEXES && TlsGetValue(index) != nullptr;
+}
+
 int Processors() {
   SYSTEM_INFO info;
   GetSystemInfo(&info);
@@ -52,7 +71,19 @@ void CALLBACK HelpWithLoop(PTP_CALLBACK_INSTANCE, void* loop, PTP_WORK) {
 
 }  // namespace
 
-ThreadPoolBackend::ThreadPoolBackend() : threads_(Processors()) {}
+RunAlone::RunAlone() : before_(nullptr) {
+  const DWORD index = AloneIndex();
+  if (index == TLS_OUT_OF_INDEXES) return;
+  before_ = TlsGetValue(index);
+  TlsSetValue(index, this);
+}
+
+RunAlone::~RunAlone() {
+  const DWORD index = AloneIndex();
+  if (index != TLS_OUT_OF_INDEXES) TlsSetValue(index, before_);
+}
+
+ThreadPoolBackend::ThreadPoolBackend() : threads_(Processors()) { AloneIndex(); }
 
 int ThreadPoolBackend::setNumThreads(int threads) {
   threads_ = threads > 0 ? threads : Processors();
@@ -60,7 +91,7 @@ int ThreadPoolBackend::setNumThreads(int threads) {
 }
 
 void ThreadPoolBackend::parallel_for(int tasks, FN_parallel_for_body_cb_t body, void* data) {
-  const int helpers = (threads_ < tasks ? threads_ : tasks) - 1;
+  const int helpers = RunningAlone() ? 0 : (threads_ < tasks ? threads_ : tasks) - 1;
   Loop loop{tasks, body, data};
   PTP_WORK work = helpers > 0 ? CreateThreadpoolWork(HelpWithLoop, &loop, nullptr) : nullptr;
   if (work == nullptr) {
@@ -69,8 +100,10 @@ void ThreadPoolBackend::parallel_for(int tasks, FN_parallel_for_body_cb_t body, 
   }
   for (int i = 0; i < helpers; ++i) SubmitThreadpoolWork(work);
   loop.RunPartsGuarded();
-  // Callbacks not yet started still run, find no part left and return.
-  WaitForThreadpoolWorkCallbacks(work, FALSE);
+  // Every part is begun by now. Callbacks that have not started are
+  // cancelled (a busy machine may start them late, and they would find
+  // nothing to do); those running finish their parts.
+  WaitForThreadpoolWorkCallbacks(work, TRUE);
   CloseThreadpoolWork(work);
   if (loop.faulted) throw ParallelFault{EXCEPTION_ACCESS_VIOLATION};
   if (loop.threw) std::rethrow_exception(loop.thrown);

@@ -3,14 +3,16 @@
 // unloads at will.
 //
 // Each loop makes one work object, submits it once per helper thread, runs
-// parts of the loop itself as well, and waits for every callback of the work
-// object to have returned before it closes it and returns. So no code of
+// parts of the loop itself as well, and, once every part is begun, cancels
+// the callbacks not yet started and waits for the running ones to return
+// before it closes the work object and returns. So no code of
 // the module runs on a pool thread once a loop has returned, nothing is
 // left to join when the module unloads (the pool's idle threads are the
 // system's), and DllCanUnloadNow needs to count nothing here.
 //
-// A loop of fewer than two parts, or with one thread allowed, runs on the
-// calling thread alone and touches no pool.
+// A loop of fewer than two parts, or with one thread allowed, or begun while
+// the thread holds a RunAlone, runs on the calling thread alone and touches
+// no pool.
 #pragma once
 
 #include <opencv2/core/parallel/parallel_backend.hpp>
@@ -23,6 +25,19 @@ namespace opencv_threadpool {
 // calling thread faults there as it would without threads.
 struct ParallelFault {
   unsigned long code;
+};
+
+// While one lives, OpenCV's loops begun on this thread run on it alone: for
+// work too small to pay for waking other threads.
+class RunAlone {
+ public:
+  RunAlone();
+  ~RunAlone();
+  RunAlone(const RunAlone&) = delete;
+  RunAlone& operator=(const RunAlone&) = delete;
+
+ private:
+  void* before_;
 };
 
 class ThreadPoolBackend final : public cv::parallel::ParallelForAPI {

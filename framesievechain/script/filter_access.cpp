@@ -1,5 +1,6 @@
 #include "filter_access.h"
 
+#include "element_address.h"
 #include "frame_sieve_chain.h"
 
 namespace fsc_xtra {
@@ -39,8 +40,13 @@ void FilterAccess::SetShow(bool show) const { filter_->Settings().show.store(sho
 bool FilterAccess::Mixed() const { return filter_->Settings().mixed.load(); }
 void FilterAccess::SetMixed(bool mixed) const { filter_->Settings().mixed.store(mixed); }
 
+// A filter of this module (any FrameSieveChain object's Pointer) begins with
+// the same table as this one: it is no element, though its table is code.
 void FilterAccess::AppendElement(void* element) const {
-  filter_->Pipeline().AppendElement(reinterpret_cast<LONG_PTR>(element));
+  const LONG_PTR address = reinterpret_cast<LONG_PTR>(element);
+  const LONG_PTR self = reinterpret_cast<LONG_PTR>(filter_);
+  if (fsc_filter::FirstField(address) == fsc_filter::FirstField(self)) return;
+  filter_->Pipeline().AppendElement(address);
 }
 void FilterAccess::RemoveElement(void* element) const {
   filter_->Pipeline().RemoveElement(reinterpret_cast<LONG_PTR>(element));

@@ -31,6 +31,8 @@ class FilterAccess {
   void SetShow(bool show) const;
   bool Mixed() const;
   void SetMixed(bool mixed) const;
+  // Refuses, adding nothing, what is plainly no element: an address the
+  // chain refuses, and any FrameSieveChain filter.
   void AppendElement(void* element) const;
   void RemoveElement(void* element) const;
   void ClearElements() const;

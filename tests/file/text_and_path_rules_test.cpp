@@ -30,6 +30,19 @@ class FileTextAndPathRules : public FileXtraTest {
     return name;
   }
 
+  // FileExist's and FolderExist's answers for each path of a table.
+  struct Existence {
+    std::string path;
+    MoaLong fileExist, folderExist;
+  };
+  void ExpectExistence(const std::vector<Existence>& cases) {
+    for (const Existence& c : cases) {
+      SCOPED_TRACE(c.path);
+      EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
+      EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
+    }
+  }
+
   static std::wstring Wide(const std::string& utf8) {
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, nullptr, 0);
     std::wstring out(n, L'\0');
@@ -139,21 +152,13 @@ TEST_F(FileTextAndPathRules, TrailingSeparatorsAndRootsAnswerAsThePathItself) {
   CreateDirectoryW(WidePath(here + L"sub").c_str(), nullptr);
   WriteBytes(here + L"f.txt", "x");
   const std::string at = Path(Utf8(here));
-  const struct {
-    std::string path;
-    MoaLong fileExist, folderExist;
-  } cases[] = {
+  ExpectExistence({
       {at + "sub", 1, 1},        {at + "sub\\", 1, 1},       {at + "sub/", 1, 1},
       {at + "sub\\\\", 1, 1},    {at + "f.txt", 1, 0},       {at + "f.txt\\", 1, 0},
       {at + "missing\\", 0, 0},  {at + "su*\\", 0, 1},       {"C:\\", 1, 1},
       {"C:/", 1, 1},             {"Z:\\", 1, 1},             {"\\", 1, 1},
       {"Q:\\", 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
-    EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
-  }
+  });
 }
 
 // Paths through "." and ".." answer for the folder they lead to, roots too.
@@ -163,10 +168,7 @@ TEST_F(FileTextAndPathRules, PathsThroughDotsAnswerForWhereTheyLead) {
   CreateDirectoryW(WidePath(here + L"empty").c_str(), nullptr);
   WriteBytes(here + L"sub\\f.txt", "x");
   const std::string at = Path(Utf8(here));
-  const struct {
-    std::string path;
-    MoaLong fileExist, folderExist;
-  } cases[] = {
+  ExpectExistence({
       {"C:\\windows\\..", 1, 1},        {"C:\\windows\\..\\", 1, 1},
       {"Z:\\tmp\\..", 1, 1},            {"C:\\windows\\.", 1, 1},
       {at + "sub\\..", 1, 1},             {at + "sub\\.", 1, 1},
@@ -174,12 +176,7 @@ TEST_F(FileTextAndPathRules, PathsThroughDotsAnswerForWhereTheyLead) {
       {at + "sub\\..\\sub\\f.txt", 1, 0}, {at + "missing\\..\\missing", 0, 0},
       // A pattern's first match in an empty folder is the folder's own ".".
       {at + "empty\\*", 0, 1},            {at + "empty\\*.txt", 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
-    EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
-  }
+  });
 }
 
 // Relative names, two characters long, from inside their parent folder:
@@ -189,18 +186,10 @@ TEST_F(FileTextAndPathRules, ShortRelativeNamesAnswerFromTheCurrentFolder) {
   CreateDirectoryW(WidePath(here + L"ab").c_str(), nullptr);
   WriteBytes(here + L"cd", "x");
   ASSERT_EQ(file->Call("FolderChange", {Path(Utf8(here))}).value.Int(), 1);
-  const struct {
-    const char* path;
-    MoaLong fileExist, folderExist;
-  } cases[] = {
+  ExpectExistence({
       {"ab\\", 1, 1}, {"ab/", 1, 1}, {"ab", 1, 1},   {".\\ab\\", 1, 1},
       {"cd\\", 1, 0}, {"cd", 1, 0},  {"xy\\", 0, 0}, {"a\\", 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
-    EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
-  }
+  });
 }
 
 TEST_F(FileTextAndPathRules, EveryFolderFindEntryExists) {

@@ -127,4 +127,91 @@ TEST_F(TextFileForms, WideFilesOfEveryFormReadAsTheirText) {
   }
 }
 
+const std::string kTwoMalayalamLines = kKa + kUu + kNna + kVirama + "\n" +
+                                        "\xE0\xB4\xB0" + kNna + kVirama + "\xE0\xB4\x9F" + kVirama +
+                                        "\n";
+
+// Files that iconv and Python wrote on the Linux side, with and without a
+// mark, in either order of bytes.
+TEST_F(TextFileForms, WideFilesOfLinuxProgramsReadAsTheirText) {
+  for (const wchar_t* name : {L"iconv-utf16le.txt", L"iconv-utf16.txt",
+                              L"iconv-utf16be-marked.txt", L"python-utf16.txt"}) {
+    const std::wstring path = std::wstring(WIDE_FILES) + name;
+    SCOPED_TRACE(Utf8(path));
+    ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(file->Call("ReadFileWText", {Utf8(path)}).value.Str(), kTwoMalayalamLines);
+  }
+}
+
+// Windows' own reg.exe, run under the same system: it exports UTF-16 text
+// that ReadFileWText reads, and imports what FileWriteWText wrote.
+class WideFilesAndRegExe : public TextFileForms {
+ protected:
+  void SetUp() override {
+    TextFileForms::SetUp();
+    key_ = L"Software\\FileXtraTest-" + std::to_wstring(GetCurrentProcessId());
+  }
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str());
+    TextFileForms::TearDown();
+  }
+
+  // reg.exe with the arguments; its exit code, or -1 when it did not run.
+  static long RunReg(const std::wstring& arguments) {
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring program = std::wstring(system) + L"\\reg.exe";
+    std::wstring line = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process))
+      return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<long>(code);
+  }
+
+  std::wstring ValueOf(const wchar_t* name) {
+    wchar_t data[256] = L"";
+    DWORD bytes = sizeof data;
+    if (RegGetValueW(HKEY_CURRENT_USER, key_.c_str(), name, RRF_RT_REG_SZ, nullptr, data,
+                     &bytes) != ERROR_SUCCESS)
+      return L"<none>";
+    return data;
+  }
+
+  std::wstring key_;
+};
+
+const std::wstring kMalayalam = L"\u0D15\u0D0A\u0D23\u0D4D";
+
+TEST_F(WideFilesAndRegExe, AnExportReadsAsItsText) {
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key_.c_str(), L"v", REG_SZ, kMalayalam.c_str(),
+                            static_cast<DWORD>(2 * kMalayalam.size() + 2)),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RunReg(L"export HKCU\\" + key_ + L" \"" + WidePath(L"out.reg") + L"\" /y"), 0);
+  const std::string stored = ReadBytes(L"out.reg");
+  ASSERT_EQ(stored.substr(0, 2), "\xFF\xFE");
+  const std::string text = file->Call("ReadFileWText", {Path("out.reg")}).value.Str();
+  EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("]\n\"v\"=\"" + Utf8(kMalayalam) + "\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST_F(WideFilesAndRegExe, WhatFileWriteWTextWroteImports) {
+  const std::string script = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" +
+                             Utf8(key_) + "]\n\"v\"=\"" + Utf8(kMalayalam) + "\"\n\"w\"=\"" +
+                             kCDot + kGurmukhiUu + "\"\n";
+  ASSERT_EQ(file->Call("FileWriteWText", {Path("in.reg"), script}).value.Int(), 1);
+  ASSERT_EQ(RunReg(L"import \"" + WidePath(L"in.reg") + L"\""), 0);
+  EXPECT_EQ(ValueOf(L"v"), kMalayalam);
+  EXPECT_EQ(ValueOf(L"w"), L"\u010A\u0A0A");
+}
+
 }  // namespace

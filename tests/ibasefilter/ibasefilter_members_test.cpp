@@ -278,3 +278,36 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// A player Xtra takes the filter from an IBaseFilter object by its Pointer:
+// FilterGraph's AddFilter takes objects that hold a filter, made by Create or
+// handed out by FrameSieveChain, and refuses one that holds none.
+TEST_F(BaseFilterXtra, FilterGraphTakesTheObjectsThatHoldAFilter) {
+  ASSERT_EQ(module->Register(), 0);
+  XtraModule player(host, XtraPath(L"FilterGraph.x32"));
+  ASSERT_TRUE(player.Loaded());
+  {
+    ScriptObject graph(host, player.New());
+    ASSERT_TRUE(graph);
+    auto made = NewObject();
+    ASSERT_EQ(made->Call("Create", {kAviDecompressor}).value.Int(), 1);
+    auto fsc = NewChain();
+    auto handed = Handed(*fsc);
+    ASSERT_NE(handed, nullptr);
+    auto empty = NewObject();
+    for (ScriptObject* object : {made.get(), handed.get()}) {
+      MoaMmValue value = host.values.Object(object->XValue());
+      EXPECT_EQ(graph.Call("AddFilter", {value}).value.Int(), 1);
+      host.values.Release(value);
+    }
+    MoaMmValue value = host.values.Object(empty->XValue());
+    EXPECT_EQ(graph.Call("AddFilter", {value}).value.Int(), 0);
+    host.values.Release(value);
+    EXPECT_NE(graph.Get("Error").value.Str(), "");
+    // The graph keeps its own references: the objects may go first.
+    made.reset();
+    handed.reset();
+    fsc.reset();
+  }
+  EXPECT_EQ(player.canUnloadNow(), 0);
+}

@@ -133,7 +133,9 @@ int Report(const Outcome& outcome, const ChainTimer& timer, const FrameSink& sin
   printf("frames: %d\n", outcome.frames);
   printf("frames per second: %.1f\n", outcome.seconds > 0 ? outcome.frames / outcome.seconds : 0.0);
   printf("chain time per frame: %.3f ms\n", timer.SecondsPerFrame() * 1000);
-  if (!sink.Destination().empty()) printf("frames written to: %s\n", sink.Destination().c_str());
+  // A failed run's AVI file is not written.
+  if (!sink.Destination().empty() && outcome.failure.empty())
+    printf("frames written to: %s\n", sink.Destination().c_str());
   fflush(stdout);
   if (outcome.failure.empty()) return kSucceeded;
   fprintf(stderr, "xtrahost: %s\n", outcome.failure.c_str());
@@ -183,6 +185,12 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
     return kCannotStart;
   }
   script.Append(timer.StartElement());
+  // A script's ClearFilter takes the timer's first element out with the
+  // rest: it goes straight back in, first again.
+  interpreter.ObserveMethods([&](IMoaMmXValue* object, const std::string& method) {
+    if (script.Is(object) && _stricmp(method.c_str(), "ClearFilter") == 0)
+      script.Append(timer.StartElement());
+  });
   if (!options.scriptFile.empty() && !RunChainStatements(interpreter, script, options.scriptFile))
     return kSomethingFailed;
   for (void* element : chain) script.Append(element);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "element_address.h"
+
 namespace fsc_filter {
 
-void ElementChain::Append(LONG_PTR address) {
-  if (address != 0) entries_.push_back(address);
+bool ElementChain::Append(LONG_PTR address) {
+  if (!CouldBeElement(address)) return false;
+  entries_.push_back(address);
+  return true;
 }
 
 void ElementChain::Remove(LONG_PTR address) {

@@ -15,8 +15,9 @@ namespace fsc_filter {
 // while it is edited; callers serialise edits and runs with the chain lock.
 class ElementChain {
  public:
-  // Address 0 is never an element: it is not added.
-  void Append(LONG_PTR address);
+  // Adds `address` at the end; false, with nothing added, for an address
+  // that is plainly no element (CouldBeElement), 0 among them.
+  bool Append(LONG_PTR address);
   // Removes the first entry equal to `address`; the rest keep their order.
   void Remove(LONG_PTR address);
   void Clear() { entries_.clear(); }

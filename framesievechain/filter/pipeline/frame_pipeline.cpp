@@ -28,9 +28,9 @@ FramePipeline::FramePipeline(const ChainSettings& settings) : settings_(settings
 
 FramePipeline::~FramePipeline() { TearDown(); }
 
-void FramePipeline::AppendElement(LONG_PTR address) {
+bool FramePipeline::AppendElement(LONG_PTR address) {
   dshow::CAutoLock hold(&chainLock_);
-  chain_.Append(address);
+  return chain_.Append(address);
 }
 
 void FramePipeline::RemoveElement(LONG_PTR address) {

@@ -63,7 +63,8 @@ class FramePipeline {
   // Script thread: chain edits, under the chain lock. They never call an
   // element; once RemoveElement or ClearElements has returned, a removed
   // element gets no further call.
-  void AppendElement(LONG_PTR address);  // 0 is not added
+  // False, with nothing added, for an address that is plainly no element.
+  bool AppendElement(LONG_PTR address);
   void RemoveElement(LONG_PTR address);  // the first equal entry only
   void ClearElements();
 

@@ -171,7 +171,8 @@ Bytes GaussianBlurred(Bytes frame, int bytesPerPixel, int radius) {
 
 Bytes BoxBlurred(Bytes frame, int bytesPerPixel, const int (&widths)[3]) {
   cv::Mat image = FrameMat(frame, bytesPerPixel);
-  for (int width : widths) cv::blur(image.clone(), image, cv::Size(width, width));
+  for (int width : widths) cv::blur(image.clone(), image, cv::Size(width, 1));
+  for (int width : widths) cv::blur(image.clone(), image, cv::Size(1, width));
   return frame;
 }
 

@@ -109,7 +109,8 @@ testing::AssertionResult EachChannel(const Bytes& out, const Bytes& in, int byte
 // The blur that the element's does stand for: OpenCV's Gaussian over
 // (2 * radius + 1) pixels square.
 Bytes GaussianBlurred(Bytes frame, int bytesPerPixel, int radius);
-// Three box passes of those widths, as the element blurs.
+// Box passes of those widths along the rows, then down the columns, each
+// rounded to the byte, as the element blurs.
 Bytes BoxBlurred(Bytes frame, int bytesPerPixel, const int (&widths)[3]);
 // The mean of the bytes' differences.
 double MeanDifference(const Bytes& a, const Bytes& b);

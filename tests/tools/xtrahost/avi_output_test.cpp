@@ -20,6 +20,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 class AviOutput : public ScratchFolderTest {
@@ -75,6 +76,7 @@ TEST_F(AviOutput, ARunThatFailsLeavesTheOutputAsItWasAndOnlyOneThatSucceedsRepla
                           : Video(L"keep.avi", options);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
     EXPECT_THAT(run.errors, HasSubstr(c.errors));
+    EXPECT_THAT(run.output, Not(HasSubstr("frames written to")));
     EXPECT_EQ(ReadBytes(L"keep.avi"), kept);
     EXPECT_THAT(Names(), ElementsAre("bad.ls", "keep.avi"));
   }
@@ -99,6 +101,23 @@ TEST_F(AviOutput, TheFileIsBuiltBesideTheOutputUnderAReservedNameThatIsGoneAfter
   EXPECT_EQ(listed.substr(before.size() + 8), after);
   EXPECT_EQ(listed.find_first_not_of("0123456789ABCDEF", before.size()), before.size() + 8);
   EXPECT_THAT(Names(), ElementsAre("look.ls", "out.avi"));
+}
+
+// A relative --out names the file in the folder that was current when the
+// run started, also when a script changes the current folder.
+TEST_F(AviOutput, ARelativeOutputStaysWhereTheRunStarted) {
+  MakeFolder(L"elsewhere");
+  WriteBytes(L"move.ls", "f = new(xtra \"File\")\r\nput f.FolderChange(\"" +
+                             Utf8(Path(L"elsewhere")) + "\")\r\n");
+  ASSERT_TRUE(SetCurrentDirectoryW(Root().c_str()));
+  XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", L"8x8",
+                                 L"--frames", L"2", L"--script", Path(L"move.ls"), L"--out",
+                                 L"relative.avi"});
+  ASSERT_EQ(run.exitCode, 0u) << run.errors;
+  EXPECT_THAT(run.output, StartsWith("1\n")) << "the script did not change the folder";
+  EXPECT_THAT(ReadBytes(L"relative.avi"), StartsWith("RIFF"));
+  EXPECT_THAT(Names(), ElementsAre("elsewhere", "move.ls", "relative.avi"));
+  EXPECT_FALSE(Exists(L"elsewhere\\relative.avi"));
 }
 
 TEST_F(AviOutput, FilesLeftByWritersThatAreGoneAreRemovedAndThoseOfLiveOnesKept) {

@@ -306,7 +306,7 @@ TEST(CommandLine, WrongUseIsRefusedWithExitCode2) {
   }
   XtrahostRun help = RunXtrahost({L"--help"});
   EXPECT_EQ(help.exitCode, 0u);
-  EXPECT_THAT(help.output, HasSubstr("script [--echo] [FILE | -]"));
+  EXPECT_THAT(help.output, HasSubstr("script [--echo] [--stage WxH] [FILE | -]"));
 }
 
 }  // namespace

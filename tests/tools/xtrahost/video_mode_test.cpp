@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "bmp_reading.h"
 #include "scratch_folder.h"
@@ -269,7 +270,7 @@ TEST_F(VideoModeRefusals, AFrameThatCannotBeWrittenFailsTheRunAndIsNamed) {
 class VideoModeDeadlines : public ScratchFolderTest {};
 
 TEST_F(VideoModeDeadlines, FramesThatKeepArrivingOutlastTheLimits) {
-  constexpr int kLimitMs = 1000, kRunFrames = 400;
+  constexpr int kLimitMs = 1000, kRunFrames = 700;
   XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", L"1280x720",
                                  L"--frames", std::to_wstring(kRunFrames), L"--chain", L"edges",
                                  L"--build-limit", std::to_wstring(kLimitMs), L"--frame-limit",
@@ -304,6 +305,25 @@ TEST_F(VideoModeDeadlines, AStalledRunEndsWithItsOutputAsItWas) {
     HANDLE search = FindFirstFileW(Path(L"*.avi-building").c_str(), &found);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left: " << Utf8(found.cFileName);
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  }
+}
+
+// The source's three buffers of such frames (2.04 and 2.03 GB) never fit in
+// a 32-bit process, so committing them fails; the graph's Run fails
+// part-way, leaving the filters it paused paused, and the graph must still
+// go. (Frames of about 200 MB fail as well, or not, as the process's address
+// space happens to lie.)
+TEST_F(VideoModeRefusals, FramesTooLargeToBufferFailTheRunAndTheGraphGoes) {
+  WriteBytes(L"kept.avi", "an earlier run's file");
+  for (const auto& [size, format] : {std::pair{L"16384x10400", L"rgb32"},
+                                     std::pair{L"16384x13800", L"rgb24"}}) {
+    SCOPED_TRACE(Utf8(size));
+    XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", size,
+                                   L"--format", format, L"--frames", L"1", L"--out",
+                                   Path(L"kept.avi")});
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_THAT(run.errors, HasSubstr("xtrahost: the graph does not run (0x8007000E)"));
+    EXPECT_EQ(ReadBytes(L"kept.avi"), "an earlier run's file");
   }
 }
 

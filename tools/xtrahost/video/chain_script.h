@@ -30,6 +30,8 @@ class ChainScript {
   void Append(void* element);
   // The object as a script's variable holds it, with a reference of its own.
   testhost::Value ObjectValue();
+  // Whether `object` is this one.
+  bool Is(const IMoaMmXValue* object) const { return object_ && object_->XValue() == object; }
   // c.IBaseFilter(): the filter, with a reference of the caller's own.
   Microsoft::WRL::ComPtr<IBaseFilter> HandOutFilter();
   // Lets the script object and the object it handed the filter to go; a

@@ -15,7 +15,10 @@ fsc::Image* ChainTimer::Begin(fsc::Image* image) {
 fsc::Image* ChainTimer::End(fsc::Image* image) {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
+  // A frame that met no start element is not timed.
+  if (begun_ == 0) return image;
   total_ += now.QuadPart - begun_;
+  begun_ = 0;
   ++frames_;
   return image;
 }

@@ -1,8 +1,10 @@
 // Times a FrameSieveChain chain from inside: two elements of xtrahost's own
-// that follow the element contract, one appended before the user's elements
-// and one after. Both hand on the image they get, so the chain's result is
-// what it would be without them; the time between their calls on one frame
-// is the chain's time for that frame, the set-up frame included.
+// that follow the element contract, one that must stand first in the chain
+// and one appended after the user's elements. Both hand on the image they
+// get, so the chain's result is what it would be without them; the time
+// between their calls on one frame is the chain's time for that frame, the
+// set-up frame included. A frame that reaches the second without the first
+// is not timed.
 #pragma once
 
 #include <windows.h>
@@ -47,7 +49,7 @@ class ChainTimer {
   Marker<&ChainTimer::Begin> start_{*this};
   Marker<&ChainTimer::End> stop_{*this};
   LARGE_INTEGER frequency_;
-  LONGLONG begun_ = 0;
+  LONGLONG begun_ = 0;  // when the start element saw the frame in work; 0: none
   LONGLONG total_ = 0;
   long frames_ = 0;
 };

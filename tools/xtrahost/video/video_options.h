@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "frame_layout.h"
+#include "option_values.h"
 
 namespace xtrahost {
 
@@ -30,12 +31,6 @@ struct VideoOptions {
   bool help = false;
 
   int AlignmentToSet() const { return alignment ? *alignment : layout.bytesPerPixel; }
-};
-
-// Options that cannot be used; the message says which and why.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 VideoOptions ParseVideoOptions(const Arguments& arguments);

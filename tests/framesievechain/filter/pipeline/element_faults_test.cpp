@@ -1,7 +1,7 @@
 // Elements that raise structured exceptions (an access violation, a C++
-// exception of another compiler's runtime) in each of their operations: the
-// fault ends that call's chain work, the frame keeps what was done before it,
-// the chain lock is free again, and the pipeline goes on.
+// exception of another compiler's runtime, a stack overflow) in each of their
+// operations: the fault ends that call's chain work, the frame keeps what was
+// done before it, the chain lock is free again, and the pipeline goes on.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"ForeignExceptionInSetup", Fault::ForeignException, ElementEntry::Setup},
                     FaultCase{"ForeignExceptionInProcess", Fault::ForeignException, ElementEntry::Process},
                     FaultCase{"ForeignExceptionInTeardown", Fault::ForeignException,
-                              ElementEntry::Teardown}),
+                              ElementEntry::Teardown},
+                    FaultCase{"StackOverflowInSetup", Fault::StackOverflow, ElementEntry::Setup},
+                    FaultCase{"StackOverflowInProcess", Fault::StackOverflow, ElementEntry::Process},
+                    FaultCase{"StackOverflowInTeardown", Fault::StackOverflow, ElementEntry::Teardown}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 }  // namespace

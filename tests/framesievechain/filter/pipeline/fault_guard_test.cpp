@@ -52,10 +52,9 @@ TEST_P(FaultGuard, FaultOnAnotherThreadIsCaughtThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultGuard,
-                         testing::Values(Fault::AccessViolation, Fault::ForeignException),
+                         testing::ValuesIn(kEveryFault),
                          [](const testing::TestParamInfo<Fault>& info) {
-                           return info.param == Fault::AccessViolation ? "AccessViolation"
-                                                                       : "ForeignException";
+                           return FaultName(info.param);
                          });
 
 }  // namespace

@@ -41,7 +41,22 @@ fsc::Image* ThrowingElement::Teardown(fsc::Image* image) {
   return image;
 }
 
+namespace {
+
+// Each call takes a frame of its own that the compiler cannot fold away.
+__attribute__((noinline)) int RecurseWithoutEnd(volatile int depth) {
+  volatile char frame[256];
+  frame[depth & 255] = static_cast<char>(depth);
+  return RecurseWithoutEnd(depth + 1) + frame[0];
+}
+
+}  // namespace
+
 void RaiseFault(Fault fault) {
+  if (fault == Fault::StackOverflow) {
+    RecurseWithoutEnd(0);
+    return;
+  }
   if (fault == Fault::AccessViolation) {
     // Read through a volatile so that the compiler cannot see the address.
     static int* volatile unmapped = reinterpret_cast<int*>(16);
@@ -51,6 +66,18 @@ void RaiseFault(Fault fault) {
   constexpr DWORD kMsvcCppException = 0xE06D7363;  // 'msc' | 0xE0000000
   const ULONG_PTR arguments[3] = {0x19930520, 0, 0};  // magic, object, throw info
   RaiseException(kMsvcCppException, EXCEPTION_NONCONTINUABLE, 3, arguments);
+}
+
+const Fault kEveryFault[3] = {Fault::AccessViolation, Fault::ForeignException,
+                               Fault::StackOverflow};
+
+const char* FaultName(Fault fault) {
+  switch (fault) {
+    case Fault::AccessViolation: return "AccessViolation";
+    case Fault::ForeignException: return "ForeignException";
+    case Fault::StackOverflow: return "StackOverflow";
+  }
+  return "";
 }
 
 fsc::Image* FaultingElement::FailIf(bool fail, fsc::Image* image) {

@@ -87,6 +87,7 @@ class ThrowingElement : public fsc::Element {
 enum class Fault {
   AccessViolation,   // a write to an address that is not mapped
   ForeignException,  // RaiseException with the code of a 32-bit MSVC `throw`
+  StackOverflow,     // a recursion without end
 };
 
 // Fails with `fault` in the operations named at construction; counts calls.
@@ -109,6 +110,10 @@ class FaultingElement : public fsc::Element {
 
 // Raises `fault` on the calling thread.
 void RaiseFault(Fault fault);
+
+// Every fault, and each one's name for a test's parameter.
+extern const Fault kEveryFault[3];
+const char* FaultName(Fault fault);
 
 // Breaks the contract: Process returns no image.
 class NullResultElement : public fsc::Element {

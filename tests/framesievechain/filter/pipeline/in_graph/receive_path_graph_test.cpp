@@ -105,10 +105,9 @@ TEST_P(ChainElementFault, FramesGoOnAnEditFromAnotherThreadCompletesAndTheGraphR
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ChainElementFault,
-                         testing::Values(Fault::AccessViolation, Fault::ForeignException),
+                         testing::ValuesIn(kEveryFault),
                          [](const testing::TestParamInfo<Fault>& info) {
-                           return info.param == Fault::AccessViolation ? "AccessViolation"
-                                                                       : "ForeignException";
+                           return FaultName(info.param);
                          });
 
 // A sample from the input pin's allocator, of one frame.
