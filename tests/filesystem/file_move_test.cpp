@@ -31,7 +31,7 @@ TEST_F(FileMove, MovesOnOneDriveAndAcrossDrives) {
     EXPECT_EQ(Int("FileMove", {At(L"from.bin"), Utf8(to)}), 1) << Error();
     EXPECT_EQ(Error(), "");
     EXPECT_FALSE(Exists(L"from.bin"));
-    EXPECT_EQ(ReadFileAt(to), content + "end");
+    EXPECT_EQ(ReadFileBytes(to), content + "end");
     // Nothing staged is left beside the target.
     EXPECT_EQ(CountEntries(folder), 1);
   }
@@ -44,14 +44,14 @@ TEST_F(FileMove, AnExistingTargetIsReplacedOnlyWhenAsked) {
     ASSERT_FALSE(folder.empty());
     const std::wstring to = folder + L"\\target.txt";
     WriteBytes(L"from.txt", "new");
-    WriteFileAt(to, "old");
+    WriteFileBytes(to, "old");
     EXPECT_EQ(Int("FileMove", {At(L"from.txt"), Utf8(to)}), 0);
     EXPECT_NE(Error(), "");
-    EXPECT_EQ(ReadFileAt(to), "old");
+    EXPECT_EQ(ReadFileBytes(to), "old");
     EXPECT_EQ(ReadBytes(L"from.txt"), "new");
     EXPECT_EQ(Int("FileMove", {At(L"from.txt"), Utf8(to), 0}), 0);
     EXPECT_EQ(Int("FileMove", {At(L"from.txt"), Utf8(to), 1}), 1) << Error();
-    EXPECT_EQ(ReadFileAt(to), "new");
+    EXPECT_EQ(ReadFileBytes(to), "new");
     EXPECT_FALSE(Exists(L"from.txt"));
     EXPECT_EQ(CountEntries(folder), 1);
     DeleteFileW(to.c_str());
@@ -68,7 +68,7 @@ TEST_F(FileMove, AMoveThatCannotFinishLeavesBothPlacesAsTheyWere) {
     ASSERT_FALSE(folder.empty());
     const std::wstring to = folder + L"\\target.txt";
     WriteBytes(L"held.txt", "held");
-    WriteFileAt(to, "old");
+    WriteFileBytes(to, "old");
     HANDLE held = CreateFileW(Path(L"held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -76,7 +76,7 @@ TEST_F(FileMove, AMoveThatCannotFinishLeavesBothPlacesAsTheyWere) {
     EXPECT_NE(Error(), "");
     CloseHandle(held);
     EXPECT_EQ(ReadBytes(L"held.txt"), "held");
-    EXPECT_EQ(ReadFileAt(to), "old");
+    EXPECT_EQ(ReadFileBytes(to), "old");
     EXPECT_EQ(CountEntries(folder), 1) << "nothing staged or set aside is left";
     DeleteFileW(to.c_str());
   }

@@ -14,24 +14,6 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
-void WriteFileAt(const std::wstring& path, const std::string& bytes) {
-  FILE* file = _wfopen(path.c_str(), L"wb");
-  ASSERT_NE(file, nullptr);
-  fwrite(bytes.data(), 1, bytes.size(), file);
-  fclose(file);
-}
-
-std::string ReadFileAt(const std::wstring& path) {
-  FILE* file = _wfopen(path.c_str(), L"rb");
-  if (!file) return "<missing>";
-  std::string bytes;
-  char chunk[4096];
-  size_t count;
-  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
-  fclose(file);
-  return bytes;
-}
-
 void FileSystemTest::SetUp() {
   ScratchFolderTest::SetUp();
   module = std::make_unique<testhost::XtraModule>(host, testhost::XtraPath(L"FileSystem.x32"));

@@ -16,10 +16,8 @@ namespace filesystem_xtra_test {
 
 std::string Utf8(const std::wstring& text);
 
-// Whole files by full path, anywhere (the scratch folder's own helpers take
-// paths inside it); "<missing>" when the file cannot be read.
-void WriteFileAt(const std::wstring& path, const std::string& bytes);
-std::string ReadFileAt(const std::wstring& path);
+using file_xtra_test::ReadFileBytes;
+using file_xtra_test::WriteFileBytes;
 
 // Links to a folder, made as the system makes them. False when the file
 // system cannot hold them.

@@ -77,7 +77,7 @@ TEST_F(FolderCopy, DeepTreesAreCopiedWholeOrNotAtAll) {
     ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
     ++folders;
   }
-  WriteFileAt(deep + L"\\last.txt", "last");
+  WriteFileBytes(deep + L"\\last.txt", "last");
   const std::wstring copied =
       L"\\\\?\\" + Path(L"to") + deep.substr(4 + Path(L"from").size()) + L"\\last.txt";
 
@@ -86,12 +86,12 @@ TEST_F(FolderCopy, DeepTreesAreCopiedWholeOrNotAtAll) {
     EXPECT_NE(Error(), "");
   } else {
     EXPECT_EQ(made, 1 + folders + 1);
-    EXPECT_EQ(ReadFileAt(copied), "last");
+    EXPECT_EQ(ReadFileBytes(copied), "last");
   }
   const MoaLong deleted = Int("FolderDeleteAll", {At(L"from")});
   if (deleted == -1) {
     EXPECT_NE(Error(), "");
-    EXPECT_EQ(ReadFileAt(deep + L"\\last.txt"), "last");
+    EXPECT_EQ(ReadFileBytes(deep + L"\\last.txt"), "last");
   } else {
     EXPECT_EQ(deleted, 1 + folders + 1);
     EXPECT_FALSE(Exists(L"from"));

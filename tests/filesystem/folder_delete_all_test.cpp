@@ -23,16 +23,16 @@ class FolderDeleteAll : public FileSystemTest {
   // A folder outside the tree with content that must survive.
   std::wstring MakeOutside(const wchar_t* name) {
     const std::wstring outside = OutsideFolder(name);
-    WriteFileAt(outside + L"\\keep.txt", "keep");
+    WriteFileBytes(outside + L"\\keep.txt", "keep");
     CreateDirectoryW((outside + L"\\inner").c_str(), nullptr);
-    WriteFileAt(outside + L"\\inner\\deep.txt", "deep");
+    WriteFileBytes(outside + L"\\inner\\deep.txt", "deep");
     return outside;
   }
 
   void ExpectOutsideUntouched(const std::wstring& outside) {
     EXPECT_EQ(CountEntries(outside), 2);
-    EXPECT_EQ(ReadFileAt(outside + L"\\keep.txt"), "keep");
-    EXPECT_EQ(ReadFileAt(outside + L"\\inner\\deep.txt"), "deep");
+    EXPECT_EQ(ReadFileBytes(outside + L"\\keep.txt"), "keep");
+    EXPECT_EQ(ReadFileBytes(outside + L"\\inner\\deep.txt"), "deep");
   }
 };
 
