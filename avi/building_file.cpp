@@ -75,7 +75,8 @@ std::wstring Hex8(DWORD value) {
 }  // namespace
 
 BuildingFile::BuildingFile(const std::wstring& destination) : destination_(destination) {
-  const std::wstring full = FullPath(destination);
+  fullDestination_ = FullPath(destination);
+  const std::wstring& full = fullDestination_;
   if (full.empty() || FolderOf(full).empty())
     throw std::runtime_error(FileFailure("create", destination));
   CheckReplaceable(destination, full);
@@ -122,7 +123,7 @@ void BuildingFile::Complete() {
   if (abandoned_) throw std::runtime_error(FileFailure("write", destination_, ERROR_CANCELLED));
   // Renamed through its handle, so that no other writer's clean-up can take
   // the file between closing it and naming it.
-  const std::wstring target = FullPath(destination_);
+  const std::wstring& target = fullDestination_;
   const size_t nameBytes = target.size() * sizeof(wchar_t);
   std::vector<BYTE> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t), 0);
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());

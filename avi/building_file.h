@@ -39,7 +39,8 @@ class BuildingFile {
   const std::wstring& Name() const { return name_; }
 
  private:
-  const std::wstring destination_;
+  const std::wstring destination_;  // as given, for messages
+  std::wstring fullDestination_;    // as it was at the start, whatever the current folder becomes
   std::wstring name_;
   std::mutex handleMutex_;  // Complete and Abandon against each other
   HANDLE handle_ = INVALID_HANDLE_VALUE;

@@ -141,12 +141,14 @@ void MakeListing(ScriptInstance& self, const std::vector<ListedEntry>& entries, 
   MoaMmValue keys[] = {Key(self, "name"), Key(self, "folder"), Key(self, "size"),
                        Key(self, "modified")};
   xtra::HostStringMaker names(self, "wchar_t");
+  TIME_ZONE_INFORMATION zone;
+  const bool zoned = GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
   for (const ListedEntry& entry : entries) {
     MoaMmValue name;
     if (!names.TryMake(entry.name.c_str(), 2 * entry.name.size() + 2, &name)) continue;
     SYSTEMTIME local = {};
     char modified[32] = "";
-    if (ToLocalTime(entry.modified, local))
+    if (zoned ? ToLocalTime(entry.modified, zone, local) : ToLocalTime(entry.modified, local))
       snprintf(modified, sizeof modified, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear,
                local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond);
     MoaMmValue items[4];

@@ -90,12 +90,7 @@ MoaError Equals(ScriptInstance& self, MoaMmCallInfo& call) {
 }
 
 const xtra::Member<xtra::PropertyRead> kReads[] = {
-    {"IID", xtra::ReadIID},
-    {"IID_ptr", xtra::ReadIIDPtr},
-    {"Interface", xtra::ReadInterface},
-    {"DirectorCode", xtra::ReadDirectorCode},
-    {"Pointer", xtra::ReadPointer},
-    {"PPointer", xtra::ReadPPointer},
+    XTRA_COMMON_READS,
     {"String", ReadString},
 };
 

@@ -134,16 +134,13 @@ void BoxBlur(cv::Mat& image, BlurImages& work, int radius) {
   Transpose(image, work.turned);
   cv::Mat* current = &work.turned;
   VerticalPasses(widths, &current, current == &work.turned ? &work.turnedOther : &work.turned);
-  cv::Mat* other = &work.other;
-  Transpose(*current, *other);
-  current = other;
-  VerticalPasses(widths, &current, &image);
-  if (current != &image) {
-    const cv::Mat& result = *current;
-    ForEachBand(image, [&](int first, int end) {
-      result.rowRange(first, end).copyTo(image.rowRange(first, end));
-    });
-  }
+  // Turned back into the image that makes the last pass end in the image.
+  int passes = 0;
+  for (int width : widths) passes += width > 1;
+  cv::Mat* back = passes % 2 == 0 ? &image : &work.other;
+  Transpose(*current, *back);
+  current = back;
+  VerticalPasses(widths, &current, back == &image ? &work.other : &image);
 }
 
 }  // namespace imagefilter_xtra

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -71,13 +73,39 @@ void Flip(cv::Mat& image) {
 }
 
 void Pixelate(cv::Mat& image, int block) {
+  const int channels = image.channels();
   const int blockRows = (image.rows + block - 1) / block;
+  const int blocksAcross = (image.cols + block - 1) / block;
   ForEachPart(blockRows, image.total() * image.elemSize(), [&](int first, int end) {
+    std::vector<uint32_t> sums(static_cast<size_t>(blocksAcross) * channels);
+    std::vector<uchar> means(sums.size());
     for (int by = first; by < end; ++by) {
-      const int top = by * block, height = std::min(block, image.rows - top);
-      for (int left = 0; left < image.cols; left += block) {
-        cv::Mat cell = image(cv::Rect(left, top, std::min(block, image.cols - left), height));
-        cell.setTo(cv::mean(cell));
+      const int top = by * block, bottom = std::min(top + block, image.rows);
+      std::fill(sums.begin(), sums.end(), 0);
+      for (int y = top; y < bottom; ++y) {
+        const uchar* pixel = image.ptr(y);
+        for (int bx = 0; bx < blocksAcross; ++bx) {
+          uint32_t* sum = &sums[bx * channels];
+          const int width = std::min(block, image.cols - bx * block);
+          for (int x = 0; x < width; ++x, pixel += channels)
+            for (int c = 0; c < channels; ++c) sum[c] += pixel[c];
+        }
+      }
+      for (int bx = 0; bx < blocksAcross; ++bx) {
+        const uint32_t count =
+            uint32_t(std::min(block, image.cols - bx * block)) * uint32_t(bottom - top);
+        for (int c = 0; c < channels; ++c)
+          means[bx * channels + c] =
+              static_cast<uchar>((sums[bx * channels + c] + count / 2) / count);
+      }
+      for (int y = top; y < bottom; ++y) {
+        uchar* pixel = image.ptr(y);
+        for (int bx = 0; bx < blocksAcross; ++bx) {
+          const uchar* mean = &means[bx * channels];
+          const int width = std::min(block, image.cols - bx * block);
+          for (int x = 0; x < width; ++x, pixel += channels)
+            for (int c = 0; c < channels; ++c) pixel[c] = mean[c];
+        }
       }
     }
   });

@@ -16,7 +16,8 @@ void Mirror(cv::Mat& image);
 // Top and bottom exchanged.
 void Flip(cv::Mat& image);
 // Each block of block x block pixels, counted from the first row and
-// column, takes the block's mean colour (blocks at the far edges are cut).
+// column, takes the block's mean colour, rounded to the nearest byte
+// (blocks at the far edges are cut).
 void Pixelate(cv::Mat& image, int block);
 // The classic sepia tone, a weighted sum of the colours per channel; a grey
 // picture stays as it is.

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <objbase.h>
+
 #include "moa_errors.h"
 #include "moa_ids.h"
 #include "script_object.h"
 #include "stand_in.h"
+#include "xtra_fixture.h"
 #include "xtra_module.h"
 
 using namespace testhost;
@@ -43,7 +46,9 @@ class GuidMembers : public ::testing::Test {
   }
   void TearDown() override {
     id.reset();
-    if (module) EXPECT_EQ(module->canUnloadNow(), 0) << "interface objects still alive";
+    if (module) {
+      EXPECT_EQ(module->canUnloadNow(), 0) << "interface objects still alive";
+    }
     EXPECT_EQ(host.values.LiveHeapValues(), 0);
     EXPECT_EQ(host.valueServices.OpenStringAccesses(), 0);
   }
@@ -197,13 +202,15 @@ TEST_F(GuidMembers, AHostEncodingThatCannotBeOpenedTakesAndGivesNoText) {
   EXPECT_EQ(Text(), kZeroText);
 }
 
-// Every module's IID, with the GUID Xtra registered beside it and without.
-struct ModuleCase {
-  const wchar_t* file;
-  const char* scriptClassText;
-};
+// Every module's IID, with the GUID Xtra registered beside it and without;
+// the text expected is the system's own form of the module's class ID.
+std::string SystemText(const MoaID& id) {
+  wchar_t wide[40] = L"";
+  StringFromGUID2(id, wide, 40);
+  return std::string(wide, wide + wcslen(wide));
+}
 
-class ModuleIID : public ::testing::TestWithParam<ModuleCase> {};
+class ModuleIID : public ::testing::TestWithParam<xtra_test::XtraKind> {};
 
 TEST_P(ModuleIID, IsAGUIDObjectOfItsScriptClassWhenTheGUIDXtraIsLoadedAndVoidWhenNot) {
   TestHost host;
@@ -231,7 +238,7 @@ TEST_P(ModuleIID, IsAGUIDObjectOfItsScriptClassWhenTheGUIDXtraIsLoadedAndVoidWhe
     MoaMmSymbol type = 0;
     id.XValue()->GetTypeName(&type);
     EXPECT_EQ(host.values.SymbolName(type), "GUID");
-    EXPECT_EQ(id.Get("String").value.Str(), GetParam().scriptClassText);
+    EXPECT_EQ(id.Get("String").value.Str(), SystemText(GetParam().scriptClassId));
     EXPECT_EQ(id.Get("DirectorCode").value.Str(), "UTF-8");
     EXPECT_TRUE(MoaIdEqual(*reinterpret_cast<const MoaID*>(id.Get("Pointer").value.Int()),
                            *reinterpret_cast<const MoaID*>(object.Get("IID_ptr").value.Int())));
@@ -244,16 +251,7 @@ TEST_P(ModuleIID, IsAGUIDObjectOfItsScriptClassWhenTheGUIDXtraIsLoadedAndVoidWhe
   EXPECT_EQ(host.values.LiveHeapValues(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modules, ModuleIID,
-    ::testing::Values(ModuleCase{L"File.x32", "{DA7435CA-89E0-4E9D-BCF4-887EE5246851}"},
-                      ModuleCase{L"FrameSieveChain.x32", "{02C8BB58-E035-4C82-AD2F-645321F064EC}"},
-                      ModuleCase{L"ImageFilter.x32", "{C2F925E7-0B67-4D72-89FB-406436CE897D}"},
-                      ModuleCase{L"GUID.x32", "{EDEE5837-1917-4B9C-AB2D-D1BC034F5FBC}"},
-                      ModuleCase{L"IBaseFilter.x32", "{56A86895-0AD4-11CE-B03A-0020AF0BA770}"}),
-    [](const auto& info) {
-      std::wstring file = info.param.file;
-      return std::string(file.begin(), file.begin() + file.find(L'.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Xtras, ModuleIID, ::testing::ValuesIn(xtra_test::kEveryXtra),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

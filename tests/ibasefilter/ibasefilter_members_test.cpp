@@ -44,8 +44,12 @@ class BaseFilterXtra : public ::testing::Test {
     ASSERT_TRUE(module->Loaded());
   }
   void TearDown() override {
-    if (module) EXPECT_EQ(module->canUnloadNow(), 0) << "interface objects still alive";
-    if (chain) EXPECT_EQ(chain->canUnloadNow(), 0) << "FrameSieveChain objects still alive";
+    if (module) {
+      EXPECT_EQ(module->canUnloadNow(), 0) << "interface objects still alive";
+    }
+    if (chain) {
+      EXPECT_EQ(chain->canUnloadNow(), 0) << "FrameSieveChain objects still alive";
+    }
     EXPECT_EQ(host.values.LiveHeapValues(), 0);
     EXPECT_EQ(host.valueServices.OpenStringAccesses(), 0);
   }

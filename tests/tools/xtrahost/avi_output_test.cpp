@@ -103,6 +103,23 @@ TEST_F(AviOutput, TheFileIsBuiltBesideTheOutputUnderAReservedNameThatIsGoneAfter
   EXPECT_THAT(Names(), ElementsAre("look.ls", "out.avi"));
 }
 
+// A relative --out names the file in the folder that was current when the
+// run started, also when a script changes the current folder.
+TEST_F(AviOutput, ARelativeOutputStaysWhereTheRunStarted) {
+  MakeFolder(L"elsewhere");
+  WriteBytes(L"move.ls", "f = new(xtra \"File\")\r\nput f.FolderChange(\"" +
+                             Utf8(Path(L"elsewhere")) + "\")\r\n");
+  ASSERT_TRUE(SetCurrentDirectoryW(Root().c_str()));
+  XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", L"8x8",
+                                 L"--frames", L"2", L"--script", Path(L"move.ls"), L"--out",
+                                 L"relative.avi"});
+  ASSERT_EQ(run.exitCode, 0u) << run.errors;
+  EXPECT_THAT(run.output, StartsWith("1\n")) << "the script did not change the folder";
+  EXPECT_THAT(ReadBytes(L"relative.avi"), StartsWith("RIFF"));
+  EXPECT_THAT(Names(), ElementsAre("elsewhere", "move.ls", "relative.avi"));
+  EXPECT_FALSE(Exists(L"elsewhere\\relative.avi"));
+}
+
 TEST_F(AviOutput, FilesLeftByWritersThatAreGoneAreRemovedAndThoseOfLiveOnesKept) {
   // As a writer killed in its run leaves its file.
   WriteBytes(L"old.avi.0000BEEF.avi-building", "RIFF, cut short");

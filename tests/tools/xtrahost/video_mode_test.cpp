@@ -270,7 +270,7 @@ TEST_F(VideoModeRefusals, AFrameThatCannotBeWrittenFailsTheRunAndIsNamed) {
 class VideoModeDeadlines : public ScratchFolderTest {};
 
 TEST_F(VideoModeDeadlines, FramesThatKeepArrivingOutlastTheLimits) {
-  constexpr int kLimitMs = 1000, kRunFrames = 400;
+  constexpr int kLimitMs = 1000, kRunFrames = 700;
   XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", L"1280x720",
                                  L"--frames", std::to_wstring(kRunFrames), L"--chain", L"edges",
                                  L"--build-limit", std::to_wstring(kLimitMs), L"--frame-limit",
