@@ -29,12 +29,16 @@ done
 # does not build for 32-bit targets in 4.6 (_mm256_extract_epi64 is 64-bit
 # only). GCC realigns the stack in functions that keep SSE values on it, so
 # hosts that call with a 4-byte-aligned stack stay safe.
+# No parallel plug-ins: OpenCV would look for them as DLLs on the host's
+# search path at its first parallel loop. Each Xtra sets a back end of its
+# own (opencv_threadpool/).
 cmake -S "$src" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$OPENCV_PREFIX" \
   -DBUILD_LIST=core,imgproc -DBUILD_SHARED_LIBS=OFF \
   -DCPU_BASELINE=SSE2 -DCPU_DISPATCH="SSE4_1;SSE4_2;AVX" -DBUILD_ZLIB=OFF \
   -DZLIB_LIBRARY=/usr/i686-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/i686-w64-mingw32/include \
+  -DPARALLEL_ENABLE_PLUGINS=OFF \
   -DBUILD_TESTS=OFF -DBUILD_PERF_TESTS=OFF -DBUILD_opencv_apps=OFF -DBUILD_DOCS=OFF \
   -DBUILD_JAVA=OFF -DBUILD_opencv_python2=OFF -DBUILD_opencv_python3=OFF \
   -DOPENCV_GENERATE_PKGCONFIG=OFF "${off[@]}" > "$work/configure.log" 2>&1 \

@@ -1,7 +1,6 @@
 #include "base_filter.h"
 
 #include <evcode.h>
-#include <uuids.h>
 #include <vfwmsgs.h>
 
 #include <cwchar>
@@ -166,45 +165,8 @@ STDMETHODIMP CBaseFilter::JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) {
 
 STDMETHODIMP CBaseFilter::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
 
-namespace {
-
-HRESULT WithFilterMapper(HRESULT (*call)(IFilterMapper2*, CBaseFilter*, const FilterSetup*),
-                         CBaseFilter* filter, const FilterSetup* setup) {
-  IFilterMapper2* mapper = nullptr;
-  HRESULT hr = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IFilterMapper2, reinterpret_cast<void**>(&mapper));
-  if (FAILED(hr)) return hr;
-  hr = call(mapper, filter, setup);
-  mapper->Release();
-  return hr;
-}
-
-}  // namespace
-
-STDMETHODIMP CBaseFilter::Register() {
-  const FilterSetup* setup = GetSetupData();
-  if (!setup) return S_FALSE;
-  return WithFilterMapper(
-      [](IFilterMapper2* mapper, CBaseFilter* filter, const FilterSetup* data) {
-        CLSID clsid;
-        filter->GetClassID(&clsid);
-        return mapper->RegisterFilter(clsid, data->name, nullptr, &CLSID_LegacyAmFilterCategory,
-                                      nullptr, data->registration);
-      },
-      this, setup);
-}
-
-STDMETHODIMP CBaseFilter::Unregister() {
-  const FilterSetup* setup = GetSetupData();
-  if (!setup) return S_FALSE;
-  return WithFilterMapper(
-      [](IFilterMapper2* mapper, CBaseFilter* filter, const FilterSetup*) {
-        CLSID clsid;
-        filter->GetClassID(&clsid);
-        return mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, nullptr, clsid);
-      },
-      this, setup);
-}
+STDMETHODIMP CBaseFilter::Register() { return S_FALSE; }
+STDMETHODIMP CBaseFilter::Unregister() { return S_FALSE; }
 
 HRESULT CBaseFilter::NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2) {
   IMediaEventSink* sink = m_pSink;

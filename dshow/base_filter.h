@@ -15,63 +15,75 @@ namespace dshow {
 
 class CBasePin;
 
-// What Register hands to the system's filter mapper; null means nothing to register.
-struct FilterSetup {
-  LPCWSTR name;
-  const REGFILTER2* registration;
-};
-
 class CBaseFilter : public CUnknown, public IBaseFilter, public IAMovieSetup {
  public:
+  // Application thread. `lock` is the filter lock, owned by the derived class.
   CBaseFilter(LPCWSTR name, LPUNKNOWN outer, CCritSec* lock, REFCLSID clsid);
+  // Releasing thread, no lock.
   ~CBaseFilter() override;
 
   DECLARE_IUNKNOWN
+  // Any thread, no lock.
   HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-  // IPersist
+  // IPersist. Any thread, no lock.
   STDMETHODIMP GetClassID(CLSID* clsid) override;
 
   // IMediaFilter
+  // Any thread, no lock: the state as last set; a change is never pending.
   STDMETHODIMP GetState(DWORD timeoutMs, FILTER_STATE* state) override;
+  // Application thread, takes the filter lock.
   STDMETHODIMP SetSyncSource(IReferenceClock* clock) override;
   STDMETHODIMP GetSyncSource(IReferenceClock** clock) override;
+  // Application thread, takes the filter lock: Inactive on every connected
+  // pin (the first failure is the answer), Active on each when leaving
+  // stopped, Run on each when starting to run.
   STDMETHODIMP Stop() override;
   STDMETHODIMP Pause() override;
   STDMETHODIMP Run(REFERENCE_TIME start) override;
 
   // IBaseFilter
+  // Any thread, no lock: the enumerator asks GetPin as it goes.
   STDMETHODIMP EnumPins(IEnumPins** pins) override;
-  // Finds a pin by its Id (IPin::QueryId).
+  // Application thread, takes the filter lock: a pin by its Id (IPin::QueryId).
   STDMETHODIMP FindPin(LPCWSTR id, IPin** pin) override;
+  // Application thread, takes the filter lock.
   STDMETHODIMP QueryFilterInfo(FILTER_INFO* info) override;
+  // Application thread (the graph's AddFilter and RemoveFilter), takes the filter lock.
   STDMETHODIMP JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
+  // Any thread: E_NOTIMPL.
   STDMETHODIMP QueryVendorInfo(LPWSTR* vendorInfo) override;
 
-  // IAMovieSetup: S_FALSE when GetSetupData has nothing to register.
+  // IAMovieSetup. Any thread, no lock: S_FALSE, a filter of the layer
+  // registers nothing with the system.
   STDMETHODIMP Register() override;
   STDMETHODIMP Unregister() override;
 
-  // The pins, numbered from 0; the filter keeps ownership.
+  // Any thread, no lock: the pins, numbered from 0; the filter keeps
+  // ownership. They do not change while the filter is in a graph.
   virtual int GetPinCount() = 0;
   virtual CBasePin* GetPin(int index) = 0;
-  virtual const FilterSetup* GetSetupData() { return nullptr; }
 
-  // Pin enumerators go out of sync when this changes.
+  // Any thread: pin enumerators go out of sync when this changes.
   virtual LONG GetPinVersion() { return m_PinVersion; }
   void IncrementPinVersion() { InterlockedIncrement(&m_PinVersion); }
 
+  // Any thread, no lock: the state as last set under the filter lock.
   bool IsStopped() const { return m_State == State_Stopped; }
   bool IsActive() const { return m_State != State_Stopped; }
   CCritSec* FilterLock() const { return m_pLock; }
+  // The graph the filter is in, or null; not referenced. Set by JoinFilterGraph.
   IFilterGraph* GetFilterGraph() const { return m_pGraph; }
 
-  // Sends an event to the graph's event sink. EC_COMPLETE carries this filter.
+  // Any thread, no lock (the streaming thread sends most): an event to the
+  // graph's event sink; E_NOTIMPL outside a graph. EC_COMPLETE carries this filter.
   HRESULT NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2);
-  // Reconnects `pin` with `type` through the graph (IFilterGraph2::ReconnectEx).
+  // Application thread, filter lock held (a connection step): reconnects
+  // `pin` with `type` through the graph (IFilterGraph2::ReconnectEx).
   HRESULT ReconnectPin(IPin* pin, const AM_MEDIA_TYPE* type);
 
  protected:
+  // Written under the filter lock; read without it.
   FILTER_STATE m_State = State_Stopped;
   IReferenceClock* m_pClock = nullptr;
   REFERENCE_TIME m_tStart = 0;  // stream time 0 on the reference clock

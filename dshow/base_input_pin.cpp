@@ -50,9 +50,9 @@ HRESULT ReadSampleProperties(IMediaSample* sample, AM_SAMPLE2_PROPERTIES* props,
 
 }  // namespace
 
-CBaseInputPin::CBaseInputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* phr,
+CBaseInputPin::CBaseInputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock,
                              LPCWSTR pinName)
-    : CBasePin(objectName, filter, lock, phr, pinName, PINDIR_INPUT) {}
+    : CBasePin(objectName, filter, lock, pinName, PINDIR_INPUT) {}
 
 CBaseInputPin::~CBaseInputPin() {
   if (m_pAllocator) m_pAllocator->Release();

@@ -6,9 +6,9 @@
 
 namespace dshow {
 
-CBaseOutputPin::CBaseOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* phr,
+CBaseOutputPin::CBaseOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock,
                                LPCWSTR pinName)
-    : CBasePin(objectName, filter, lock, phr, pinName, PINDIR_OUTPUT) {}
+    : CBasePin(objectName, filter, lock, pinName, PINDIR_OUTPUT) {}
 
 CBaseOutputPin::~CBaseOutputPin() {
   if (m_pAllocator) m_pAllocator->Release();

@@ -20,8 +20,8 @@ HRESULT AsRefusal(HRESULT check) {
 
 }  // namespace
 
-CBasePin::CBasePin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT*,
-                   LPCWSTR pinName, PIN_DIRECTION direction)
+CBasePin::CBasePin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, LPCWSTR pinName,
+                   PIN_DIRECTION direction)
     : CUnknown(objectName, nullptr),
       m_pName(nullptr),
       m_dir(direction),
@@ -169,10 +169,6 @@ HRESULT CBasePin::DisconnectInternal() {
 
 STDMETHODIMP CBasePin::ConnectedTo(IPin** pin) {
   if (!pin) return E_POINTER;
-  // Without the pin lock: a seeking pass-through downstream asks this from
-  // inside the end of stream that a filter passes on under its receive lock,
-  // while Stop may hold the filter lock and wait for the receive lock. The
-  // connection changes only while the filter is stopped.
   *pin = m_Connected;
   if (!m_Connected) return VFW_E_NOT_CONNECTED;
   m_Connected->AddRef();

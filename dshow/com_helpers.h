@@ -1,4 +1,4 @@
-// Small COM helpers shared by the layer's classes.
+// Small COM helpers shared by the layer's classes. Any thread, no lock.
 #pragma once
 
 #include <windows.h>

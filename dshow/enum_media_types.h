@@ -1,6 +1,8 @@
 // CEnumMediaTypes: IEnumMediaTypes over a CBasePin's preferred types, which
 // the pin gives one position at a time (CBasePin::GetMediaType). Holds a
-// reference to the pin (and so to its filter).
+// reference to the pin (and so to its filter). Application thread, no lock
+// (the pin's GetMediaType takes what it needs); one enumerator is used by
+// one thread at a time.
 #pragma once
 
 #include <windows.h>

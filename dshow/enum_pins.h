@@ -1,6 +1,7 @@
 // CEnumPins: IEnumPins over a CBaseFilter's pins, in pin order. Holds a
 // reference to the filter; answers VFW_E_ENUM_OUT_OF_SYNC once the filter's
-// pin version has changed until Reset.
+// pin version has changed until Reset. Any thread, no lock; one enumerator
+// is used by one thread at a time.
 #pragma once
 
 #include <windows.h>

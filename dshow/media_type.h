@@ -1,5 +1,7 @@
 // CMediaType: an AM_MEDIA_TYPE that owns its format block and its pUnk, with
 // value semantics; and the task-memory helpers for bare AM_MEDIA_TYPEs.
+// No locks: a type shared between threads is guarded by its owner (a pin's
+// connection type by the pin lock).
 #pragma once
 
 #include <windows.h>

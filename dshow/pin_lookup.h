@@ -1,4 +1,5 @@
 // Finding a filter's pins from outside it, through IBaseFilter alone.
+// Application thread, no lock of its own (EnumPins).
 #pragma once
 
 #include <windows.h>

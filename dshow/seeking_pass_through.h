@@ -8,6 +8,7 @@
 
 namespace dshow {
 
+// Any thread, under the lock that guards `passThru` (a pin's position lock).
 // `outer` is the aggregating object's controlling IUnknown; `passThru`
 // receives the inner IUnknown, which the aggregating object owns.
 HRESULT CreatePosPassThru(LPUNKNOWN outer, BOOL renderer, IPin* upstreamOf, IUnknown** passThru);

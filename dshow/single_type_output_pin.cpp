@@ -7,8 +7,8 @@
 namespace dshow {
 
 CSingleTypeOutputPin::CSingleTypeOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock,
-                                           HRESULT* phr, const CMediaType& type, long minBuffers)
-    : CBaseOutputPin(objectName, filter, lock, phr, L"Output"), type_(type), minBuffers_(minBuffers) {}
+                                           const CMediaType& type, long minBuffers)
+    : CBaseOutputPin(objectName, filter, lock, L"Output"), type_(type), minBuffers_(minBuffers) {}
 
 STDMETHODIMP CSingleTypeOutputPin::QueryId(LPWSTR* id) { return AMGetWideString(L"Out", id); }
 

@@ -9,14 +9,18 @@ namespace dshow {
 
 class CSingleTypeOutputPin : public CBaseOutputPin {
  public:
-  // `type` belongs to the source and must outlive the pin; `minBuffers` is
-  // the fewest buffers the pin settles for.
-  CSingleTypeOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* phr,
+  // Application thread. `type` belongs to the source and must outlive the
+  // pin; `minBuffers` is the fewest buffers the pin settles for.
+  CSingleTypeOutputPin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock,
                        const CMediaType& type, long minBuffers);
 
-  STDMETHODIMP QueryId(LPWSTR* id) override;  // "Out"
+  // Any thread, no lock: "Out".
+  STDMETHODIMP QueryId(LPWSTR* id) override;
+  // Any thread, no lock: the source's type alone.
   HRESULT CheckMediaType(const CMediaType* type) override;
+  // Application thread, no lock: the source's type at position 0.
   HRESULT GetMediaType(int position, CMediaType* type) override;
+  // Application thread, pin lock held: buffers of one frame each.
   HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
 
  private:

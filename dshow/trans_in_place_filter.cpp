@@ -9,15 +9,14 @@
 
 namespace dshow {
 
-CTransInPlaceFilter::CTransInPlaceFilter(LPCWSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT*,
+CTransInPlaceFilter::CTransInPlaceFilter(LPCWSTR name, LPUNKNOWN outer, REFCLSID clsid,
                                          bool modifiesData)
     : CTransformFilter(name, outer, clsid), m_bModifiesData(modifiesData) {}
 
 CBasePin* CTransInPlaceFilter::GetPin(int index) {
   if (!m_pInput) {
-    HRESULT hr = S_OK;
-    m_pInput = new CTransInPlaceInputPin(L"TransInPlace input pin", this, &hr, L"Input");
-    m_pOutput = new CTransInPlaceOutputPin(L"TransInPlace output pin", this, &hr, L"Output");
+    m_pInput = new CTransInPlaceInputPin(L"TransInPlace input pin", this, L"Input");
+    m_pOutput = new CTransInPlaceOutputPin(L"TransInPlace output pin", this, L"Output");
   }
   if (index == 0) return m_pInput;
   if (index == 1) return m_pOutput;
@@ -73,6 +72,11 @@ bool CTransInPlaceFilter::UsingDifferentAllocators() const {
   return InputPin()->PeekAllocator() != OutputPin()->PeekAllocator();
 }
 
+bool CTransInPlaceFilter::CopiesSamples() const {
+  if (!m_pInput || !m_pOutput) return false;
+  return UsingDifferentAllocators() || (m_bModifiesData && InputPin()->IsReadOnly());
+}
+
 IMediaSample* CTransInPlaceFilter::Copy(IMediaSample* source) {
   IMediaSample* target = nullptr;
   if (FAILED(InitializeOutputSample(source, &target))) return nullptr;
@@ -101,7 +105,7 @@ IMediaSample* CTransInPlaceFilter::WorkSample(IMediaSample* sample, IMediaSample
     outputBuffer->AddRef();
     return outputBuffer;
   }
-  if (UsingDifferentAllocators()) return Copy(sample);
+  if (CopiesSamples()) return Copy(sample);
   sample->AddRef();
   return sample;
 }

@@ -9,8 +9,8 @@
 namespace dshow {
 
 CTransInPlaceInputPin::CTransInPlaceInputPin(LPCWSTR objectName, CTransInPlaceFilter* filter,
-                                             HRESULT* phr, LPCWSTR pinName)
-    : CTransformInputPin(objectName, filter, phr, pinName), m_pTIPFilter(filter) {}
+                                             LPCWSTR pinName)
+    : CTransformInputPin(objectName, filter, pinName), m_pTIPFilter(filter) {}
 
 STDMETHODIMP CTransInPlaceInputPin::EnumMediaTypes(IEnumMediaTypes** types) {
   if (!types) return E_POINTER;
@@ -51,6 +51,9 @@ STDMETHODIMP CTransInPlaceInputPin::NotifyAllocator(IMemAllocator* allocator, BO
   // Stored first: the output pin sizes its buffers from this allocator.
   HRESULT hr = CTransformInputPin::NotifyAllocator(allocator, readOnly);
   if (FAILED(hr)) return hr;
+  // Before this filter sizes it again where it copies within it.
+  m_NotifiedProps = ALLOCATOR_PROPERTIES{};
+  allocator->GetProperties(&m_NotifiedProps);
   CTransInPlaceOutputPin* output = m_pTIPFilter->OutputPin();
   if (output && output->IsConnected()) return output->ReceiveAllocator(allocator, readOnly);
   return S_OK;

@@ -9,8 +9,8 @@
 namespace dshow {
 
 CTransInPlaceOutputPin::CTransInPlaceOutputPin(LPCWSTR objectName, CTransInPlaceFilter* filter,
-                                               HRESULT* phr, LPCWSTR pinName)
-    : CTransformOutputPin(objectName, filter, phr, pinName), m_pTIPFilter(filter) {}
+                                               LPCWSTR pinName)
+    : CTransformOutputPin(objectName, filter, pinName), m_pTIPFilter(filter) {}
 
 STDMETHODIMP CTransInPlaceOutputPin::EnumMediaTypes(IEnumMediaTypes** types) {
   if (!types) return E_POINTER;
@@ -26,7 +26,7 @@ STDMETHODIMP CTransInPlaceOutputPin::EnumMediaTypes(IEnumMediaTypes** types) {
 HRESULT CTransInPlaceOutputPin::CheckMediaType(const CMediaType* type) {
   HRESULT hr = m_pTIPFilter->CheckInputType(type);
   if (hr != S_OK) return hr;
-  if (m_pTIPFilter->UsingDifferentAllocators() && !m_pTIPFilter->IsStopped())
+  if (m_pTIPFilter->CopiesSamples() && !m_pTIPFilter->IsStopped())
     return *type == m_mt ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
   CTransInPlaceInputPin* input = m_pTIPFilter->InputPin();
   if (input && input->IsConnected()) return input->GetConnected()->QueryAccept(type);
@@ -43,8 +43,8 @@ HRESULT CTransInPlaceOutputPin::DecideAllocator(IMemInputPin* pin, IMemAllocator
   // Connected before the input pin: the input connection brings the allocator.
   if (!upstream) return S_OK;
 
-  bool mustCopy = input->ReadOnly() && m_pTIPFilter->ModifiesData();
-  if (!mustCopy && SUCCEEDED(pin->NotifyAllocator(upstream, input->ReadOnly()))) {
+  bool mustCopy = input->IsReadOnly() && m_pTIPFilter->ModifiesData();
+  if (!mustCopy && SUCCEEDED(pin->NotifyAllocator(upstream, input->IsReadOnly()))) {
     *allocator = upstream;
     upstream->AddRef();
     return S_OK;
@@ -96,11 +96,33 @@ HRESULT CTransInPlaceOutputPin::DecideSeparateAllocator(IMemInputPin* pin, IMemA
   hr = InitAllocator(allocator);
   if (SUCCEEDED(hr)) hr = DecideBufferSize(*allocator, &request);
   if (SUCCEEDED(hr)) hr = pin->NotifyAllocator(*allocator, FALSE);
-  if (FAILED(hr) && *allocator) {
+  if (SUCCEEDED(hr)) return hr;
+  if (*allocator) {
     (*allocator)->Release();
     *allocator = nullptr;
   }
-  return hr;
+  // A downstream pin that takes no allocator but its own (a renderer that
+  // draws into surfaces of its own), which upstream writes too: the copies
+  // go into other buffers of that one.
+  return ShareForCopies(pin, allocator, apartFrom);
+}
+
+HRESULT CTransInPlaceOutputPin::ShareForCopies(IMemInputPin* pin, IMemAllocator** allocator,
+                                               IMemAllocator* shared) {
+  ALLOCATOR_PROPERTIES request = m_pTIPFilter->InputPin()->NotifiedProperties();
+  request.cBuffers += 1;
+  HRESULT hr = DecideBufferSize(shared, &request);
+  if (FAILED(hr)) return hr;
+  ALLOCATOR_PROPERTIES actual{};
+  hr = shared->GetProperties(&actual);
+  if (FAILED(hr)) return hr;
+  // With no buffer left over, each copy would wait for upstream's own sample.
+  if (actual.cBuffers < request.cBuffers) return VFW_E_NO_ALLOCATOR;
+  hr = pin->NotifyAllocator(shared, FALSE);
+  if (FAILED(hr)) return hr;
+  *allocator = shared;
+  shared->AddRef();
+  return S_OK;
 }
 
 }  // namespace dshow

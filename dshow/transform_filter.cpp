@@ -20,9 +20,8 @@ CTransformFilter::~CTransformFilter() {
 
 CBasePin* CTransformFilter::GetPin(int index) {
   if (!m_pInput) {
-    HRESULT hr = S_OK;
-    m_pInput = new CTransformInputPin(L"Transform input pin", this, &hr, L"XForm In");
-    m_pOutput = new CTransformOutputPin(L"Transform output pin", this, &hr, L"XForm Out");
+    m_pInput = new CTransformInputPin(L"Transform input pin", this, L"XForm In");
+    m_pOutput = new CTransformOutputPin(L"Transform output pin", this, L"XForm Out");
   }
   if (index == 0) return m_pInput;
   if (index == 1) return m_pOutput;

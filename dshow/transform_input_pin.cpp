@@ -8,9 +8,9 @@
 
 namespace dshow {
 
-CTransformInputPin::CTransformInputPin(LPCWSTR objectName, CTransformFilter* filter, HRESULT* phr,
+CTransformInputPin::CTransformInputPin(LPCWSTR objectName, CTransformFilter* filter,
                                        LPCWSTR pinName)
-    : CBaseInputPin(objectName, filter, &filter->m_csFilter, phr, pinName),
+    : CBaseInputPin(objectName, filter, &filter->m_csFilter, pinName),
       m_pTransformFilter(filter) {}
 
 STDMETHODIMP CTransformInputPin::QueryId(LPWSTR* id) { return AMGetWideString(L"In", id); }

@@ -10,9 +10,9 @@
 
 namespace dshow {
 
-CTransformOutputPin::CTransformOutputPin(LPCWSTR objectName, CTransformFilter* filter, HRESULT* phr,
+CTransformOutputPin::CTransformOutputPin(LPCWSTR objectName, CTransformFilter* filter,
                                          LPCWSTR pinName)
-    : CBaseOutputPin(objectName, filter, &filter->m_csFilter, phr, pinName),
+    : CBaseOutputPin(objectName, filter, &filter->m_csFilter, pinName),
       m_pTransformFilter(filter) {}
 
 CTransformOutputPin::~CTransformOutputPin() {

@@ -12,22 +12,33 @@ class CTransformFilter;
 
 class CTransformOutputPin : public CBaseOutputPin {
  public:
-  CTransformOutputPin(LPCWSTR objectName, CTransformFilter* filter, HRESULT* phr, LPCWSTR pinName);
+  // Application thread. The pin lock is the filter lock.
+  CTransformOutputPin(LPCWSTR objectName, CTransformFilter* filter, LPCWSTR pinName);
+  // Releasing thread, no lock: lets the seeking pass-through go.
   ~CTransformOutputPin() override;
 
+  // Any thread, the streaming thread included: for IMediaSeeking and
+  // IMediaPosition it takes the position lock, never the pin lock.
   HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
-  STDMETHODIMP QueryId(LPWSTR* id) override;  // "Out"
+  // Any thread, no lock: "Out".
+  STDMETHODIMP QueryId(LPWSTR* id) override;
 
+  // Connection steps, each through the filter's hook first. Application
+  // thread, pin lock held.
   HRESULT CheckConnect(IPin* pin) override;
   HRESULT BreakConnect() override;
   HRESULT CompleteConnect(IPin* receivePin) override;
-  // Needs a connected input pin; then the filter's CheckTransform.
+  // As CBasePin's: needs a connected input pin; then the filter's CheckTransform.
   HRESULT CheckMediaType(const CMediaType* type) override;
   HRESULT SetMediaType(const CMediaType* type) override;
+  // Application thread, no lock: the filter's preferred types, once the
+  // input pin is connected.
   HRESULT GetMediaType(int position, CMediaType* type) override;
+  // Application thread, pin lock held: the filter's sizes.
   HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
 
-  // Offers the message to the filter, then passes it upstream.
+  // Streaming thread (downstream's), no lock: offers the message to the
+  // filter, then passes it upstream.
   STDMETHODIMP Notify(IBaseFilter* sender, Quality quality) override;
 
  protected:

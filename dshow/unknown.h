@@ -31,18 +31,20 @@ class CBaseObject {
 
 class CUnknown : public INonDelegatingUnknown, public CBaseObject {
  public:
-  // `outer` is the controlling IUnknown when the object is aggregated, or
-  // null: then the object is its own owner.
+  // Application thread. `outer` is the controlling IUnknown when the object
+  // is aggregated, or null: then the object is its own owner.
   CUnknown(LPCWSTR name, LPUNKNOWN outer);
   ~CUnknown() override = default;
 
-  // Answers IUnknown only; derived classes add their interfaces.
+  // Any thread, no lock: answers IUnknown only; derived classes add their interfaces.
   HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+  // Any thread, no lock: the count changes by interlocked operations.
   ULONG STDMETHODCALLTYPE NonDelegatingAddRef() override;
-  // Deletes the object when the count reaches zero.
+  // Any thread, no lock: deletes the object when the count reaches zero, on
+  // the thread that let it go (the releasing thread).
   ULONG STDMETHODCALLTYPE NonDelegatingRelease() override;
 
-  // The IUnknown that every interface of the object delegates to.
+  // Any thread: the IUnknown that every interface of the object delegates to.
   LPUNKNOWN GetOwner() const { return m_pUnknown; }
 
  protected:

@@ -74,10 +74,12 @@ MoaError FindVolume(ScriptInstance& self, MoaMmCallInfo& call) {
   return kMoaErr_NoErr;
 }
 
+// A write needs its text: without one (or with a value that is not a string)
+// the file is left as it is, never emptied; "" is a text and empties it.
 MoaError FileWriteCText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
-  const char* text = NarrowArgument(self, call, 2, data);
+  const char* text = NarrowArgument(self, call, 2, data, Missing::kRefused);
   IntegerResult(self, call, path && text ? WriteTextFile(path, text, strlen(text)) : 0);
   return kMoaErr_NoErr;
 }
@@ -85,8 +87,8 @@ MoaError FileWriteCText(ScriptInstance& self, MoaMmCallInfo& call) {
 MoaError FileWriteWText(ScriptInstance& self, MoaMmCallInfo& call) {
   Converter name, data;
   const wchar_t* path = WideArgument(self, call, 1, name);
-  const wchar_t* text = WideArgument(self, call, 2, data);
-  IntegerResult(self, call, path && text ? WriteTextFile(path, text, 2 * wcslen(text)) : 0);
+  const wchar_t* text = WideArgument(self, call, 2, data, Missing::kRefused);
+  IntegerResult(self, call, path && text ? WriteWideTextFile(path, text, wcslen(text)) : 0);
   return kMoaErr_NoErr;
 }
 
@@ -132,8 +134,9 @@ MoaError ReadVolume(ScriptInstance& self, MoaLong indexCount, const MoaMmValue* 
   return xtra::DelegatedRead(self, "FindVolume", indexCount, indexValues, result);
 }
 
-// The native object is a one-byte placeholder: File keeps no state of its own.
-void* MakePlaceholder() { return malloc(1); }
+// The native object is a placeholder: File keeps no state of its own. Its
+// first field is null, so that no chain takes its Pointer for an element.
+void* MakePlaceholder() { return calloc(1, sizeof(void*)); }
 void FreePlaceholder(void* block) { free(block); }
 
 // Names are compared in table order. The spellings are the File Xtra's

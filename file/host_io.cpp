@@ -13,10 +13,17 @@ namespace file_xtra {
 namespace {
 
 const char* TextArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
-                         const char* target, Converter& converter) {
+                         const char* target, Converter& converter, Missing missing) {
   const MoaMmValue* arg = call.nargs > k ? &call.pArgs[k] : nullptr;
-  if (xtra::ReadHostString(self, arg, target, converter) == xtra::HostText::kCut) return nullptr;
-  return converter.Output();
+  switch (xtra::ReadHostString(self, arg, target, converter)) {
+    case xtra::HostText::kWhole:
+      return converter.Output();
+    case xtra::HostText::kAbsent:
+      return missing == Missing::kEmptyText ? converter.Output() : nullptr;
+    case xtra::HostText::kCut:
+      break;
+  }
+  return nullptr;
 }
 
 size_t WideBytes(const wchar_t* text) { return 2 * wcslen(text) + 2; }
@@ -24,13 +31,14 @@ size_t WideBytes(const wchar_t* text) { return 2 * wcslen(text) + 2; }
 }  // namespace
 
 const wchar_t* WideArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
-                            Converter& converter) {
-  return reinterpret_cast<const wchar_t*>(TextArgument(self, call, k, "wchar_t", converter));
+                            Converter& converter, Missing missing) {
+  return reinterpret_cast<const wchar_t*>(
+      TextArgument(self, call, k, "wchar_t", converter, missing));
 }
 
 const char* NarrowArgument(ScriptInstance& self, const MoaMmCallInfo& call, int k,
-                           Converter& converter) {
-  return TextArgument(self, call, k, "char", converter);
+                           Converter& converter, Missing missing) {
+  return TextArgument(self, call, k, "char", converter, missing);
 }
 
 void IntegerResult(ScriptInstance& self, MoaMmCallInfo& call, MoaLong value) {
@@ -51,7 +59,7 @@ void ListResult(ScriptInstance& self, MoaMmCallInfo& call, const PathSlotList& s
   for (const PathSlot& slot : slots) {
     MoaMmValue item;
     // A cut entry could name another file: it is left out.
-    if (!maker.TryMake(slot.text, WideBytes(slot.text), &item)) continue;
+    if (!maker.TryMakeName(slot.text, WideBytes(slot.text), &item)) continue;
     self.utils->AppendToList(&call.resultValue, &item);
     self.utils->ReleaseValue(&item);
   }
@@ -67,8 +75,8 @@ void PathPartsResult(ScriptInstance& self, MoaMmCallInfo& call, const PathParts&
   MoaMmValue items[kParts];
   xtra::HostStringMaker maker(self, "wchar_t");
   size_t made = 0;
-  while (made < kParts && maker.TryMake(entries[made].text, WideBytes(entries[made].text),
-                                        &items[made]))
+  while (made < kParts && maker.TryMakeName(entries[made].text,
+                                            WideBytes(entries[made].text), &items[made]))
     ++made;
   if (made < kParts) {
     for (size_t i = 0; i < made; ++i) self.utils->ReleaseValue(&items[i]);

@@ -10,14 +10,20 @@
 
 namespace file_xtra {
 
+// What an argument that is absent or not a string gives.
+enum class Missing {
+  kEmptyText,  // the empty text
+  kRefused,    // null, as a text that cannot be converted
+};
+
 // Argument k of the call converted to "wchar_t"; an absent argument or one
-// that is not a string is the empty text. Null when the conversion stops
-// early: the argument is then not to be acted on.
+// that is not a string is the empty text (or null, as `missing` says). Null
+// when the conversion stops early: the argument is then not to be acted on.
 const wchar_t* WideArgument(xtra::ScriptInstance& self, const MoaMmCallInfo& call, int k,
-                            xtra::Converter& converter);
+                            xtra::Converter& converter, Missing missing = Missing::kEmptyText);
 // The same, converted to "char".
 const char* NarrowArgument(xtra::ScriptInstance& self, const MoaMmCallInfo& call, int k,
-                           xtra::Converter& converter);
+                           xtra::Converter& converter, Missing missing = Missing::kEmptyText);
 
 void IntegerResult(xtra::ScriptInstance& self, MoaMmCallInfo& call, MoaLong value);
 // Results that cannot be converted whole are never handed out cut.

@@ -29,11 +29,9 @@ bool Usable(const AM_MEDIA_TYPE& type, fsc_filter::FrameFormat* format) {
 
 }  // namespace
 
-FrameKeeper::FrameKeeper(HRESULT* phr)
-    : dshow::CTransInPlaceFilter(L"Frame Keeper", nullptr, CLSID_FrameKeeper, phr, false),
-      arrived_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-  if (!arrived_ && phr) *phr = E_OUTOFMEMORY;
-}
+FrameKeeper::FrameKeeper()
+    : dshow::CTransInPlaceFilter(L"Frame Keeper", nullptr, CLSID_FrameKeeper, false),
+      arrived_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 FrameKeeper::~FrameKeeper() {
   if (arrived_) CloseHandle(arrived_);
@@ -49,10 +47,9 @@ HRESULT FrameKeeper::BeginFlush() {
 }
 
 FrameKeeper* FrameKeeper::Make() {
-  HRESULT hr = S_OK;
-  FrameKeeper* keeper = new (std::nothrow) FrameKeeper(&hr);
+  FrameKeeper* keeper = new (std::nothrow) FrameKeeper();
   if (!keeper) return nullptr;
-  if (FAILED(hr)) {
+  if (!keeper->arrived_) {
     delete keeper;
     return nullptr;
   }

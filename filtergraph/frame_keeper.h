@@ -53,7 +53,7 @@ class FrameKeeper : private fsc_filter::ModuleLifetime, public dshow::CTransInPl
   int FramesKept() const { return framesKept_; }
 
  private:
-  explicit FrameKeeper(HRESULT* phr);
+  FrameKeeper();
   // Under the frame lock.
   HRESULT WriteKeptFrame(IMediaSample* sample);
 

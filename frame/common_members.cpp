@@ -13,11 +13,13 @@ namespace {
 
 // Replaces the host encoding by a name given as a host value (see
 // ReadEncodingName); a value that is not a string empties it. A name that
-// does not fit the field could never name an encoding and leaves the field as
-// it is.
+// does not fit the field could never name an encoding, and one of an encoding
+// that cannot carry host strings would make every string of the object fail,
+// the next name included: both leave the field as it is.
 void SetHostEncoding(ScriptInstance& self, const MoaMmValue* value) {
   char name[sizeof self.hostEncoding];
-  if (ReadEncodingName(self, value, name, sizeof name)) strcpy(self.hostEncoding, name);
+  if (ReadEncodingName(self, value, name, sizeof name) && CarriesHostStrings(name))
+    strcpy(self.hostEncoding, name);
 }
 
 const MoaMmValue* Argument(const MoaMmCallInfo& call, int k) {

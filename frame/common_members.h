@@ -9,6 +9,16 @@
 namespace xtra {
 
 // Property reads.
+// The common property reads in the spellings of the interface text's common
+// block ("Interface", "Pointer", "PPointer"), first in the read tables of
+// the modules that use those spellings, in this order.
+#define XTRA_COMMON_READS                     \
+  {"IID", ::xtra::ReadIID},                   \
+  {"IID_ptr", ::xtra::ReadIIDPtr},            \
+  {"Interface", ::xtra::ReadInterface},       \
+  {"DirectorCode", ::xtra::ReadDirectorCode}, \
+  {"Pointer", ::xtra::ReadPointer},           \
+  {"PPointer", ::xtra::ReadPPointer}
 MoaError ReadIID(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result);
 MoaError ReadIIDPtr(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result);
 MoaError ReadInterface(ScriptInstance& self, MoaLong, const MoaMmValue*, MoaMmValue* result);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace xtra {
 
@@ -28,19 +29,35 @@ Converter::Converter(const char* source, const char* target) {
 void Converter::SetSource(const char* name) { CopyName(source_, name); }
 void Converter::SetTarget(const char* name) { CopyName(target_, name); }
 
-bool Converter::HandleIsOpen() const { return handle_ != nullptr; }
+bool Converter::HandleIsOpen() const { return handle_ != nullptr || separatorKeeping_; }
 
 void Converter::Open() {
-  if (HandleIsOpen()) {
-    if (handle_ != kInvalidHandle) libiconv_close(handle_);
-    handle_ = nullptr;
+  CloseConversion();
+  const char* source = LibraryName(source_);
+  const char* target = LibraryName(target_);
+  const SeparatorBytes sourceBytes = SeparatorBytesOf(source);
+  const SeparatorBytes targetBytes = SeparatorBytesOf(target);
+  if (!sourceBytes.remapped && !targetBytes.remapped) {
+    handle_ = libiconv_open(target, source);
+    return;
   }
-  handle_ = libiconv_open(target_, source_);
+  separatorKeeping_.reset(new (std::nothrow) SeparatorKeepingConversion);
+  if (!separatorKeeping_ ||
+      !separatorKeeping_->Open(source, sourceBytes, target, targetBytes)) {
+    separatorKeeping_.reset();
+    handle_ = kInvalidHandle;
+  }
+}
+
+void Converter::CloseConversion() {
+  if (handle_ && handle_ != kInvalidHandle) libiconv_close(handle_);
+  handle_ = nullptr;
+  separatorKeeping_.reset();
 }
 
 bool Converter::CanConvert() {
   if (!HandleIsOpen()) Open();
-  return handle_ != kInvalidHandle;
+  return separatorKeeping_ || handle_ != kInvalidHandle;
 }
 
 void Converter::FreeOutput() {
@@ -51,9 +68,8 @@ void Converter::FreeOutput() {
 size_t Converter::Convert(size_t n, const void* input) {
   FreeOutput();
   if (n == 0) return 0;
-  if (!HandleIsOpen()) Open();
   // An encoding that the library cannot open converts nothing.
-  if (handle_ == kInvalidHandle) return static_cast<size_t>(-1);
+  if (!CanConvert()) return static_cast<size_t>(-1);
   if (n > (SIZE_MAX - kTerminatorRoom) / 4) return static_cast<size_t>(-1);
   const size_t room = 4 * n;
   if (bufferBytes_ < room + kTerminatorRoom) {
@@ -66,12 +82,17 @@ size_t Converter::Convert(size_t n, const void* input) {
   char* out = buffer_;
 
   const char* in = static_cast<const char*>(input);
-  size_t inLeft = n;
-  char* outPos = out;
-  size_t outLeft = room;
-  size_t result = libiconv(handle_, &in, &inLeft, &outPos, &outLeft);
-  outputBytes_ = room - outLeft;
-  memset(outPos, 0, kTerminatorRoom);
+  size_t result = 0;
+  if (separatorKeeping_) {
+    result = separatorKeeping_->Convert(in, n, out, room, outputBytes_);
+  } else {
+    size_t inLeft = n;
+    char* outPos = out;
+    size_t outLeft = room;
+    result = libiconv(handle_, &in, &inLeft, &outPos, &outLeft);
+    outputBytes_ = room - outLeft;
+  }
+  memset(out + outputBytes_, 0, kTerminatorRoom);
   output_ = out;
   return result;
 }
@@ -81,10 +102,7 @@ void Converter::Free() {
   free(buffer_);
   buffer_ = nullptr;
   bufferBytes_ = 0;
-  if (HandleIsOpen()) {
-    if (handle_ != kInvalidHandle) libiconv_close(handle_);
-    handle_ = nullptr;
-  }
+  CloseConversion();
 }
 
 }  // namespace xtra

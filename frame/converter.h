@@ -1,9 +1,15 @@
 // One conversion of a text from a source to a target encoding, with the
 // converted output that it owns. Encodings are named as GNU libiconv names
 // them; "char" is the narrow system character set, "wchar_t" the wide one.
+// They are read as Windows reads them (encoding_reading.h): the Shift_JIS
+// names as code page 932, and a single byte 0x5C or 0x2F as the separator in
+// every encoding.
 #pragma once
 
 #include <cstddef>
+#include <memory>
+
+#include "encoding_reading.h"
 
 namespace xtra {
 
@@ -38,9 +44,12 @@ class Converter {
 
  private:
   bool HandleIsOpen() const;
+  void CloseConversion();
   void FreeOutput();
 
   void* handle_ = nullptr;  // 0 while none is open
+  // In place of the handle for encodings whose separator bytes are remapped.
+  std::unique_ptr<SeparatorKeepingConversion> separatorKeeping_;
   char target_[kNameBytes] = "";
   char source_[kNameBytes] = "";
   char* output_ = const_cast<char*>(kEmptyText);

@@ -1,6 +1,7 @@
 #include "host_text.h"
 
 #include <cstring>
+#include <string>
 
 #include "moa_utils.h"
 
@@ -8,6 +9,7 @@ namespace xtra {
 namespace {
 
 const size_t kConversionStopped = static_cast<size_t>(-1);
+const char WideCharSet[] = "wchar_t";
 
 // Hands `use` the bytes of a string value and their count, the NUL after
 // them not counted, inside one string access.
@@ -47,8 +49,24 @@ HostText ReadHostString(ScriptInstance& self, const MoaMmValue* value, const cha
 }
 
 HostStringMaker::HostStringMaker(ScriptInstance& self, const char* source)
-    : self_(self), converter_(source, self.hostEncoding) {
+    : self_(self),
+      converter_(source, self.hostEncoding),
+      back_(self.hostEncoding, source),
+      exact_(strcmp(self.hostEncoding, "UTF-8") == 0) {
   converter_.Open();
+}
+
+bool HostStringMaker::ReadsBackAs(const void* text, size_t bytes) {
+  const size_t made = strlen(converter_.Output()) + 1;
+  return back_.Convert(made, converter_.Output()) != kConversionStopped &&
+         back_.OutputBytes() == bytes && memcmp(back_.Output(), text, bytes) == 0;
+}
+
+bool HostStringMaker::TryMakeName(const void* text, size_t bytes, MoaMmValue* out) {
+  if (converter_.Convert(bytes, text) == kConversionStopped) return false;
+  if (!exact_ && !ReadsBackAs(text, bytes)) return false;
+  self_.utils->StringToValue(converter_.Output(), out);
+  return true;
 }
 
 // Each Convert starts afresh, so one record serves every text.
@@ -69,33 +87,45 @@ void MakeHostString(ScriptInstance& self, const char* source, const void* text, 
 
 bool ReadEncodingName(ScriptInstance& self, const MoaMmValue* value, char* name, size_t room) {
   name[0] = '\0';
-  Converter converter(self.hostEncoding, "char");
-  if (!converter.CanConvert()) {
-    if (!IsHostString(self, value)) return true;
-    bool fits = true;
-    WithStringBytes(self, value, [&](const char* bytes, size_t length) {
-      length = strnlen(bytes, length);
-      fits = length < room;
-      if (fits) {
-        memcpy(name, bytes, length);
-        name[length] = '\0';
-      }
-    });
-    return fits;
-  }
-  if (ReadHostString(self, value, "char", converter) != HostText::kWhole) return true;
-  if (strlen(converter.Output()) >= room) return false;
-  strcpy(name, converter.Output());
-  return true;
+  if (!IsHostString(self, value)) return true;
+  bool fits = true;
+  WithStringBytes(self, value, [&](const char* bytes, size_t length) {
+    length = strnlen(bytes, length);
+    fits = length < room;
+    if (fits) {
+      memcpy(name, bytes, length);
+      name[length] = '\0';
+    }
+  });
+  return fits;
 }
 
 void MakeEncodingName(ScriptInstance& self, MoaMmValue* out) {
-  Converter converter("char", self.hostEncoding);
-  if (!converter.CanConvert()) {
-    self.utils->StringToValue(self.hostEncoding, out);
-    return;
-  }
-  MakeHostString(self, "char", self.hostEncoding, strlen(self.hostEncoding) + 1, out);
+  self.utils->StringToValue(self.hostEncoding, out);
+}
+
+namespace {
+
+// A one-character text and its NUL, as `encoding` holds it: one or more
+// non-zero bytes, then the single zero byte.
+bool IsNulEndedByteString(const char* bytes, size_t count) {
+  return count >= 2 && bytes[count - 1] == '\0' && strnlen(bytes, count) == count - 1;
+}
+
+}  // namespace
+
+bool CarriesHostStrings(const char* encoding) {
+  const wchar_t probe[] = L"A";
+  Converter to(WideCharSet, encoding);
+  if (!to.CanConvert()) return true;
+  if (to.Convert(sizeof probe, probe) == kConversionStopped ||
+      !IsNulEndedByteString(to.Output(), to.OutputBytes()))
+    return false;
+  // And back: the bytes of the text and its NUL give the text and its NUL.
+  const std::string bytes(to.Output(), to.OutputBytes());
+  Converter from(encoding, WideCharSet);
+  return from.Convert(bytes.size(), bytes.data()) != kConversionStopped &&
+         from.OutputBytes() == sizeof probe && memcmp(from.Output(), probe, sizeof probe) == 0;
 }
 
 }  // namespace xtra

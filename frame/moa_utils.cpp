@@ -64,6 +64,9 @@ MoaError MoaUtils::IntegerToValue(MoaLong integer, MoaMmValue* out) {
 MoaError MoaUtils::SymbolToValue(MoaMmSymbol symbol, MoaMmValue* out) {
   return VALUE_CALL(SymbolToValue(symbol, out));
 }
+MoaError MoaUtils::FloatToValue(double number, MoaMmValue* out) {
+  return VALUE_CALL(FloatToValue(number, out));
+}
 MoaError MoaUtils::StringToValue(const char* text, MoaMmValue* out) {
   return VALUE_CALL(StringToValue(text, out));
 }
@@ -82,6 +85,15 @@ MoaError MoaUtils::AppendToList(MoaMmValue* list, const MoaMmValue* item) {
 MoaError MoaUtils::NewPropList(MoaMmValue* out) { return LIST_CALL(NewPropListValue(out)); }
 MoaError MoaUtils::AddProp(MoaMmValue* list, const MoaMmValue* key, const MoaMmValue* item) {
   return LIST_CALL(AppendValueToPropList(list, key, item));
+}
+MoaError MoaUtils::CountElements(const MoaMmValue* list, MoaLong* out) {
+  return LIST_CALL(CountElements(list, out));
+}
+MoaError MoaUtils::ListItem(const MoaMmValue* list, MoaLong index, MoaMmValue* out) {
+  return LIST_CALL(GetValueByIndex(list, index, out));
+}
+MoaError MoaUtils::PropertyItem(const MoaMmValue* list, const MoaMmValue* key, MoaMmValue* out) {
+  return LIST_CALL(GetValueByProperty(list, key, out));
 }
 
 }  // namespace xtra

@@ -31,6 +31,7 @@ class MoaUtils {
   MoaError EndStringAccess(const MoaMmValue* value);
   MoaError IntegerToValue(MoaLong integer, MoaMmValue* out);
   MoaError SymbolToValue(MoaMmSymbol symbol, MoaMmValue* out);
+  MoaError FloatToValue(double number, MoaMmValue* out);
   MoaError StringToValue(const char* text, MoaMmValue* out);
   // Object values.
   MoaError ValueToObject(const MoaMmValue* value, IMoaMmXValue** out);
@@ -40,6 +41,10 @@ class MoaUtils {
   MoaError AppendToList(MoaMmValue* list, const MoaMmValue* item);
   MoaError NewPropList(MoaMmValue* out);
   MoaError AddProp(MoaMmValue* list, const MoaMmValue* key, const MoaMmValue* item);
+  MoaError CountElements(const MoaMmValue* list, MoaLong* out);
+  // The caller releases the values these give.
+  MoaError ListItem(const MoaMmValue* list, MoaLong index, MoaMmValue* out);
+  MoaError PropertyItem(const MoaMmValue* list, const MoaMmValue* key, MoaMmValue* out);
 
   // Every script object interface of one instance shares the instance's
   // fields and this wrapper; the last one to go tears them down.

@@ -61,6 +61,9 @@ struct Module {
   MemberTable<PropertyRead> reads;
   MemberTable<PropertyWrite> writes;
   MemberTable<MethodCall> methods;
+  // What the object does with the data a peer hands it at position 3
+  // (SetData); null for modules that take none.
+  void (*takeData)(ScriptInstance& self, void* data) = nullptr;
 };
 
 template <class Handler, size_t N>

@@ -100,7 +100,13 @@ void CScript_IMoaMmXValue::Teardown() {
   self.utils = nullptr;
 }
 
-MoaError __stdcall CScript_IMoaMmXValue::SetData(void*) { return kMoaErr_NoErr; }
+MoaError __stdcall CScript_IMoaMmXValue::SetData(void* data) {
+  if (!kModule.takeData || !Self().utils) return kMoaErr_NoErr;
+  return Guarded([&] {
+    kModule.takeData(Self(), data);
+    return kMoaErr_NoErr;
+  });
+}
 
 MoaError __stdcall CScript_IMoaMmXValue::GetPropCount(MoaLong* out) {
   *out = 0;

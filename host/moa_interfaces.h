@@ -45,7 +45,7 @@ struct IMoaMmValue : IMoaUnknown {
   MOA_RESERVED(16);
   MOA_METHOD(IntegerToValue)(MoaLong integer, MoaMmValue* out) = 0;             // 17
   MOA_METHOD(SymbolToValue)(MoaMmSymbol symbol, MoaMmValue* out) = 0;           // 18
-  MOA_RESERVED(19);
+  MOA_METHOD(FloatToValue)(double number, MoaMmValue* out) = 0;                 // 19
   MOA_METHOD(StringToValue)(const char* text, MoaMmValue* out) = 0;             // 20
 };
 
@@ -63,12 +63,18 @@ struct IMoaMmObjectValue : IMoaUnknown {
 struct IMoaMmList : IMoaUnknown {
   MOA_METHOD(NewListValue)(MoaMmValue* out) = 0;                                // 3
   MOA_METHOD(AppendValueToList)(MoaMmValue* list, const MoaMmValue* item) = 0;  // 4
-  MOA_RESERVED(5);
-  MOA_RESERVED(6);
+  // The number of items of a list or pairs of a property list.
+  MOA_METHOD(CountElements)(const MoaMmValue* list, MoaLong* out) = 0;          // 5
+  // Item `index` (from 1) of a list, or of a property list's pairs; the
+  // caller owns the value.
+  MOA_METHOD(GetValueByIndex)(const MoaMmValue* list, MoaLong index, MoaMmValue* out) = 0;  // 6
   MOA_RESERVED(7);
   MOA_METHOD(NewPropListValue)(MoaMmValue* out) = 0;                            // 8
   MOA_METHOD(AppendValueToPropList)(MoaMmValue* list, const MoaMmValue* key,
                                     const MoaMmValue* item) = 0;                // 9
+  // The item of the first pair whose key is `key`; the caller owns the value.
+  MOA_METHOD(GetValueByProperty)(const MoaMmValue* list, const MoaMmValue* key,
+                                 MoaMmValue* out) = 0;                          // 10
 };
 
 // Registry entry handed out by the registration cache.

@@ -14,6 +14,10 @@ const KindNameEntry kKindNames[] = {
     {FilterKind::Nothing, "nothing"}, {FilterKind::Invert, "invert"},
     {FilterKind::Grey, "grey"},       {FilterKind::Threshold, "threshold"},
     {FilterKind::Blur, "blur"},       {FilterKind::Edges, "edges"},
+    {FilterKind::Sharpen, "sharpen"}, {FilterKind::Mirror, "mirror"},
+    {FilterKind::Flip, "flip"},       {FilterKind::Pixelate, "pixelate"},
+    {FilterKind::Sepia, "sepia"},     {FilterKind::Posterize, "posterize"},
+    {FilterKind::Adjust, "adjust"},
 };
 
 }  // namespace

@@ -1,21 +1,13 @@
 #include "filter_element.h"
 
-#include <cstddef>
 #include <new>
 
+#include "fsc_opencv.h"
 #include "module_objects.h"
+#include "threadpool_backend.h"
 
 namespace imagefilter_xtra {
 namespace {
-
-static_assert(sizeof(fsc::Image) == sizeof(IplImage), "fsc::Image is IplImage");
-static_assert(offsetof(fsc::Image, imageData) == offsetof(IplImage, imageData), "IplImage layout");
-static_assert(offsetof(fsc::Image, widthStep) == offsetof(IplImage, widthStep), "IplImage layout");
-static_assert(offsetof(fsc::Image, imageDataOrigin) == offsetof(IplImage, imageDataOrigin),
-              "IplImage layout");
-
-IplImage* AsIpl(fsc::Image* image) { return reinterpret_cast<IplImage*>(image); }
-fsc::Image* AsImage(IplImage* image) { return reinterpret_cast<fsc::Image*>(image); }
 
 // The elements that outlived their script objects, freed with the module.
 // Only script threads add to the list; the module's unloading empties it.
@@ -114,13 +106,19 @@ fsc::Image* FilterElement::Work(fsc::Image* image) noexcept {
   LeaveCriticalSection(&lock_);
   if (slot == nullptr) return image;
   fsc::Image* result = image;
+  DWORD fault = 0;
   try {
-    result = AsImage(slot->work.Run(settings, AsIpl(image)));
+    result = fsc::AsImage(slot->work.Run(settings, fsc::AsIplImage(image)));
+  } catch (const opencv_threadpool::ParallelFault& parallelFault) {
+    fault = parallelFault.code;
   } catch (...) {
   }
   EnterCriticalSection(&lock_);
   slot->busy = false;
   LeaveCriticalSection(&lock_);
+  // A fault on a pool thread is this call's fault, raised where the chain
+  // guards the call, as a fault on this thread would be.
+  if (fault != 0) RaiseException(fault, EXCEPTION_NONCONTINUABLE, 0, nullptr);
   return result;
 }
 

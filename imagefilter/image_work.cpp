@@ -2,6 +2,13 @@
 
 #include <opencv2/imgproc/imgproc_c.h>
 
+#include <optional>
+
+#include "image_bands.h"
+#include "image_blur.h"
+#include "image_kinds.h"
+#include "threadpool_backend.h"
+
 namespace imagefilter_xtra {
 namespace {
 
@@ -26,6 +33,10 @@ IplImage* Fit(IplImage*& slot, CvSize size, int channels) {
 
 IplImage* ImageWork::Run(const ElementSettings& settings, IplImage* image) {
   if (!Supported(*image)) return image;
+  cv::Mat picture = cv::cvarrToMat(image);
+  // OpenCV's own loops (grey, edges, threshold) as well as ours.
+  std::optional<opencv_threadpool::RunAlone> alone;
+  if (picture.total() * picture.elemSize() < kParallelBytes) alone.emplace();
   switch (settings.kind) {
     case FilterKind::Invert:
       cvNot(image, image);
@@ -34,7 +45,28 @@ IplImage* ImageWork::Run(const ElementSettings& settings, IplImage* image) {
       cvThreshold(image, image, settings.level, 255, CV_THRESH_BINARY);
       return image;
     case FilterKind::Blur:
-      Blur(settings.radius, image);
+      BoxBlur(picture, blurWork_, settings.radius);
+      return image;
+    case FilterKind::Sharpen:
+      Sharpen(picture, blurred_, blurWork_, settings.radius, settings.amount);
+      return image;
+    case FilterKind::Mirror:
+      Mirror(picture);
+      return image;
+    case FilterKind::Flip:
+      Flip(picture);
+      return image;
+    case FilterKind::Pixelate:
+      Pixelate(picture, settings.block);
+      return image;
+    case FilterKind::Sepia:
+      Sepia(picture);
+      return image;
+    case FilterKind::Posterize:
+      Posterize(picture, settings.levels);
+      return image;
+    case FilterKind::Adjust:
+      Adjust(picture, settings);
       return image;
     case FilterKind::Grey:
       return Grey(image);
@@ -44,13 +76,6 @@ IplImage* ImageWork::Run(const ElementSettings& settings, IplImage* image) {
       break;
   }
   return image;
-}
-
-void ImageWork::Blur(int radius, IplImage* image) {
-  IplImage* blurred = Fit(scratch_, cvGetSize(image), image->nChannels);
-  const int size = 2 * radius + 1;
-  cvSmooth(image, blurred, CV_GAUSSIAN, size, size);
-  cvCopy(blurred, image);
 }
 
 // The image's picture in grey, in grey_. Row 0 of it lies where row 0 of the
@@ -75,8 +100,10 @@ IplImage* ImageWork::Edges(int low, int high, IplImage* image) {
 }
 
 void ImageWork::Release() noexcept {
-  for (IplImage** slot : {&grey_, &edges_, &scratch_})
+  for (IplImage** slot : {&grey_, &edges_})
     if (*slot) cvReleaseImage(slot);
+  blurred_.release();
+  blurWork_ = BlurImages();
 }
 
 }  // namespace imagefilter_xtra

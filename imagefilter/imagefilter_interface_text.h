@@ -14,6 +14,13 @@ inline constexpr char kInterfaceText[] =
     "+Level:INT\r"
     "+Radius:INT\r"
     "+Low:INT\r"
-    "+High:INT\r";
+    "+High:INT\r"
+    "+Amount:INT\r"
+    "+Block:INT\r"
+    "+Levels:INT\r"
+    "+Brightness:INT\r"
+    "+Contrast:INT\r"
+    "+Saturation:INT\r"
+    "+Gamma:INT\r";
 
 }  // namespace imagefilter_xtra

@@ -88,6 +88,13 @@ const xtra::Member<xtra::PropertyRead> kReads[] = {
     {"Radius", ReadParameter<&ElementSettings::radius>},
     {"Low", ReadParameter<&ElementSettings::low>},
     {"High", ReadParameter<&ElementSettings::high>},
+    {"Amount", ReadParameter<&ElementSettings::amount>},
+    {"Block", ReadParameter<&ElementSettings::block>},
+    {"Levels", ReadParameter<&ElementSettings::levels>},
+    {"Brightness", ReadParameter<&ElementSettings::brightness>},
+    {"Contrast", ReadParameter<&ElementSettings::contrast>},
+    {"Saturation", ReadParameter<&ElementSettings::saturation>},
+    {"Gamma", ReadParameter<&ElementSettings::gamma>},
 };
 
 const xtra::Member<xtra::PropertyWrite> kWrites[] = {
@@ -97,6 +104,13 @@ const xtra::Member<xtra::PropertyWrite> kWrites[] = {
     {"Radius", WriteParameter<&ElementSettings::radius, kRadiusRange>},
     {"Low", WriteParameter<&ElementSettings::low, kLowRange>},
     {"High", WriteParameter<&ElementSettings::high, kHighRange>},
+    {"Amount", WriteParameter<&ElementSettings::amount, kAmountRange>},
+    {"Block", WriteParameter<&ElementSettings::block, kBlockRange>},
+    {"Levels", WriteParameter<&ElementSettings::levels, kLevelsRange>},
+    {"Brightness", WriteParameter<&ElementSettings::brightness, kBrightnessRange>},
+    {"Contrast", WriteParameter<&ElementSettings::contrast, kContrastRange>},
+    {"Saturation", WriteParameter<&ElementSettings::saturation, kSaturationRange>},
+    {"Gamma", WriteParameter<&ElementSettings::gamma, kGammaRange>},
 };
 
 const xtra::Member<xtra::MethodCall> kMethods[] = {

@@ -24,6 +24,8 @@ for p in gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav;
   have "$p:i386" || need_pkgs+=("$p:i386")
 done
 have ffmpeg || need_pkgs+=(ffmpeg)
+# Python writes UTF-16 text files for the File tests, as Linux programs do.
+have python3 || need_pkgs+=(python3)
 # A virtual display for the player's window when there is none, and xwd to
 # photograph it (ffmpeg turns the XWD file into a PNG).
 for p in xvfb x11-apps; do

@@ -166,6 +166,10 @@ inline void LabelGrey(Image* image, int width, int height, unsigned char* pixels
   image->imageData = image->imageDataOrigin = reinterpret_cast<char*>(pixels);
 }
 
+// The positions of the entries in an element's table, by which the chain
+// calls them.
+enum class ElementEntry : int { Setup = 1, Process = 2, Teardown = 3 };
+
 // The base of every element: its table is entries 0 to 3 as above.
 class Element {
  public:

@@ -25,6 +25,7 @@ class Value {
   MoaMmValue* Out() { return &v_; }
   ValueType Type() const { return ValueStore::TypeOf(v_); }
   MoaLong Int() const { return ValueStore::IntegerOf(v_); }
+  double Float() const { return ValueStore::FloatOf(v_); }
   std::string Str() const;          // a string's bytes, or ""
   std::vector<std::string> Strings() const;  // a list of strings
   std::vector<std::pair<std::string, std::string>> Props() const;  // symbol keys, string items

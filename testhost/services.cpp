@@ -145,6 +145,12 @@ MoaError __stdcall HostValueServices::SymbolToValue(MoaMmSymbol symbol, MoaMmVal
   return kMoaErr_NoErr;
 }
 
+MoaError __stdcall HostValueServices::FloatToValue(double number, MoaMmValue* out) {
+  COUNT(19);
+  *out = host_.values.Float(number);
+  return kMoaErr_NoErr;
+}
+
 MoaError __stdcall HostValueServices::StringToValue(const char* text, MoaMmValue* out) {
   COUNT(20);
   *out = host_.values.String(text);
@@ -180,6 +186,27 @@ MoaError __stdcall HostListServices::AppendValueToList(MoaMmValue* list, const M
   return kMoaErr_NoErr;
 }
 
+MoaError __stdcall HostListServices::CountElements(const MoaMmValue* list, MoaLong* out) {
+  host_.CountCall(IID_IMoaMmList, 5);
+  const ValueType type = ValueStore::TypeOf(*list);
+  if (type != kList && type != kPropList) return kMoaMmErr_NotSupported;
+  const HeapValue* heap = ValueStore::Heap(*list);
+  *out = static_cast<MoaLong>(type == kList ? heap->items.size() : heap->props.size());
+  return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostListServices::GetValueByIndex(const MoaMmValue* list, MoaLong index,
+                                                     MoaMmValue* out) {
+  host_.CountCall(IID_IMoaMmList, 6);
+  MoaLong count = 0;
+  if (CountElements(list, &count) != kMoaErr_NoErr || index < 1 || index > count)
+    return kMoaMmErr_NotSupported;
+  const HeapValue* heap = ValueStore::Heap(*list);
+  *out = ValueStore::TypeOf(*list) == kList ? heap->items[index - 1] : heap->props[index - 1].second;
+  host_.values.AddRef(*out);
+  return kMoaErr_NoErr;
+}
+
 MoaError __stdcall HostListServices::NewPropListValue(MoaMmValue* out) {
   host_.CountCall(IID_IMoaMmList, 8);
   *out = host_.values.PropList();
@@ -194,6 +221,21 @@ MoaError __stdcall HostListServices::AppendValueToPropList(MoaMmValue* list, con
   host_.values.AddRef(*item);
   ValueStore::Heap(*list)->props.push_back({*key, *item});
   return kMoaErr_NoErr;
+}
+
+MoaError __stdcall HostListServices::GetValueByProperty(const MoaMmValue* list,
+                                                        const MoaMmValue* key, MoaMmValue* out) {
+  host_.CountCall(IID_IMoaMmList, 10);
+  if (ValueStore::TypeOf(*list) != kPropList) return kMoaMmErr_NotSupported;
+  for (const auto& pair : ValueStore::Heap(*list)->props) {
+    if (ValueStore::TypeOf(pair.first) == ValueStore::TypeOf(*key) &&
+        pair.first.word[1] == key->word[1]) {
+      *out = pair.second;
+      host_.values.AddRef(*out);
+      return kMoaErr_NoErr;
+    }
+  }
+  return kMoaMmErr_NotSupported;
 }
 
 MoaError __stdcall HostRegistryEntry::Put(MoaLong type, const void* data, MoaLong size,

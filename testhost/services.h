@@ -85,7 +85,7 @@ class HostValueServices : public HostInterface<IMoaMmValue> {
   HOST_RESERVED(16)
   MoaError __stdcall IntegerToValue(MoaLong integer, MoaMmValue* out) override;
   MoaError __stdcall SymbolToValue(MoaMmSymbol symbol, MoaMmValue* out) override;
-  HOST_RESERVED(19)
+  MoaError __stdcall FloatToValue(double number, MoaMmValue* out) override;
   MoaError __stdcall StringToValue(const char* text, MoaMmValue* out) override;
 
   long OpenStringAccesses() const { return openAccesses_; }
@@ -106,12 +106,15 @@ class HostListServices : public HostInterface<IMoaMmList> {
   using HostInterface::HostInterface;
   MoaError __stdcall NewListValue(MoaMmValue* out) override;
   MoaError __stdcall AppendValueToList(MoaMmValue* list, const MoaMmValue* item) override;
-  HOST_RESERVED(5)
-  HOST_RESERVED(6)
+  MoaError __stdcall CountElements(const MoaMmValue* list, MoaLong* out) override;
+  MoaError __stdcall GetValueByIndex(const MoaMmValue* list, MoaLong index,
+                                     MoaMmValue* out) override;
   HOST_RESERVED(7)
   MoaError __stdcall NewPropListValue(MoaMmValue* out) override;
   MoaError __stdcall AppendValueToPropList(MoaMmValue* list, const MoaMmValue* key,
                                            const MoaMmValue* item) override;
+  MoaError __stdcall GetValueByProperty(const MoaMmValue* list, const MoaMmValue* key,
+                                        MoaMmValue* out) override;
 };
 
 // One registry entry: what an Xtra stored under each key.

@@ -1,7 +1,8 @@
 // Stand-ins for classes of other Xtras that a module asks the host to make
 // (the GUID Xtra's class, the class registered under the IBaseFilter ID):
 // objects with an IMoaMmXValue table that record what they are handed at
-// position 3 (SetData) and position 8 (SetProp).
+// position 3 (SetData) and position 8 (SetProp), and read it back as their
+// Pointer.
 #pragma once
 
 #include <map>

@@ -38,6 +38,7 @@ class TestHost {
   typedef std::function<IMoaUnknown*(const MoaID& iid)> ClassFactory;
   void RegisterClass(const MoaID& classId, ClassFactory factory);
   void UnregisterClass(const MoaID& classId);
+  bool OffersClass(const MoaID& classId) const { return classes_.count(classId) != 0; }
   IMoaUnknown* MakeObject(const MoaID& classId, const MoaID& iid);
 
   // Host service calls that an Xtra made, by service and position.

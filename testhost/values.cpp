@@ -31,6 +31,7 @@ HeapValue* ValueStore::Heap(const MoaMmValue& v) {
     case kList:
     case kPropList:
     case kObject:
+    case kFloat:
       return reinterpret_cast<HeapValue*>(static_cast<uintptr_t>(v.word[1]));
     default:
       return nullptr;
@@ -50,6 +51,13 @@ MoaMmValue ValueStore::String(const std::string& text) {
   HeapValue* heap;
   MoaMmValue v = NewHeap(kString, &heap);
   heap->text = text;
+  return v;
+}
+
+MoaMmValue ValueStore::Float(double number) {
+  HeapValue* heap;
+  MoaMmValue v = NewHeap(kFloat, &heap);
+  heap->number = number;
   return v;
 }
 
@@ -104,6 +112,12 @@ std::string ValueStore::Format(const MoaMmValue& v) {
       return "#" + SymbolName(v.word[1]);
     case kString:
       return "\"" + heap->text + "\"";
+    case kFloat: {
+      // Four decimals, as the host's message window shows floats.
+      char text[64];
+      snprintf(text, sizeof text, "%.4f", heap->number);
+      return text;
+    }
     case kList: {
       std::string out = "[";
       for (size_t i = 0; i < heap->items.size(); ++i)

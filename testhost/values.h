@@ -20,6 +20,7 @@ enum ValueType : MoaLong {
   kList = 4,
   kPropList = 5,
   kObject = 6,
+  kFloat = 7,
 };
 
 struct HeapValue {
@@ -29,6 +30,7 @@ struct HeapValue {
   std::vector<MoaMmValue> items;                        // list
   std::vector<std::pair<MoaMmValue, MoaMmValue>> props; // property list
   IMoaMmXValue* object = nullptr;                       // object (counted reference)
+  double number = 0;                                    // float
 };
 
 class ValueStore {
@@ -42,6 +44,7 @@ class ValueStore {
   static MoaMmValue Integer(MoaLong i) { return MoaMmValue{{kInteger, static_cast<uint32_t>(i)}}; }
   static MoaMmValue SymbolValue(MoaMmSymbol s) { return MoaMmValue{{kSymbol, s}}; }
   MoaMmValue String(const std::string& text);
+  MoaMmValue Float(double number);
   MoaMmValue List(const std::vector<MoaMmValue>& items = {});  // takes a reference to each item
   MoaMmValue PropList();
   MoaMmValue Object(IMoaMmXValue* object);                      // adds a reference
@@ -49,11 +52,12 @@ class ValueStore {
   static ValueType TypeOf(const MoaMmValue& v) { return static_cast<ValueType>(v.word[0]); }
   static HeapValue* Heap(const MoaMmValue& v);  // null for non-heap values
   static MoaLong IntegerOf(const MoaMmValue& v) { return static_cast<MoaLong>(v.word[1]); }
+  static double FloatOf(const MoaMmValue& v) { return TypeOf(v) == kFloat ? Heap(v)->number : 0; }
 
   void AddRef(const MoaMmValue& v);
   void Release(const MoaMmValue& v);
 
-  // Host notation: 5, "text", #sym, ["a", "b"], [#drive: "C:"], [:], <Object ...>.
+  // Host notation: 5, 2.5000, "text", #sym, ["a", "b"], [#drive: "C:"], [:], <Object ...>.
   std::string Format(const MoaMmValue& v);
 
   long LiveHeapValues() const { return live_; }

@@ -82,6 +82,7 @@ XtraModule::XtraModule(TestHost& host, const std::wstring& path) : host_(host) {
 }
 
 XtraModule::~XtraModule() {
+  if (offersClass_) host_.UnregisterClass(offeredClass_);
   if (library_) FreeLibrary(library_);
   for (ClassBinding* b : bindings_) delete b;
 }
@@ -115,7 +116,26 @@ MoaError XtraModule::Register(void* context) {
   MoaError status = reg ? reg->Register(&host_.cache, context) : kMoaErr_NoSuchInterface;
   if (reg) reg->Release();
   instance->Release();
+  if (status == kMoaErr_NoErr && !offersClass_) {
+    MoaID scriptClass = ScriptClassId();
+    if (!host_.OffersClass(scriptClass)) {
+      host_.RegisterClass(scriptClass, [this](const MoaID& iid) { return MakeScriptObject(iid); });
+      offeredClass_ = scriptClass;
+      offersClass_ = true;
+    }
+  }
   return status;
+}
+
+// A new instance of the script class, asked for the interface: what the
+// host's MoaCreateInstance hands back, with one reference.
+IMoaUnknown* XtraModule::MakeScriptObject(const MoaID& iid) {
+  HostInstance* instance = HostInstance::Make(*this, ScriptClassId());
+  if (!instance) return nullptr;
+  void* object = nullptr;
+  instance->QueryInterface(&iid, &object);
+  instance->Release();
+  return static_cast<IMoaUnknown*>(object);
 }
 
 MoaMmValue XtraModule::New() {

@@ -73,7 +73,10 @@ class XtraModule {
   MoaID RegistrationClassId();
   MoaID ScriptClassId();
 
-  // Registers the module's classes with the host's registration cache.
+  // Registers the module's classes with the host's registration cache; from
+  // then on the host's MoaCreateInstance makes objects of its script class,
+  // as Director does for the classes of every Xtra it has registered (unless
+  // another module or a stand-in offers that class already).
   MoaError Register(void* context = nullptr);
   // A script's new: a fresh script class instance asked for its script
   // object. Gives the object value (the caller owns it) or a void value.
@@ -82,8 +85,12 @@ class XtraModule {
  private:
   friend class HostInstance;
   TestHost& host_;
+  IMoaUnknown* MakeScriptObject(const MoaID& iid);
+
   HMODULE library_ = nullptr;
   std::vector<struct ClassBinding*> bindings_;
+  MoaID offeredClass_ = {};
+  bool offersClass_ = false;
 };
 
 // Where the deliverables are: XTRAS_DIR, else next to the running program.

@@ -57,7 +57,7 @@ graph_test::FrameGenerator SquaresPicture(int width, int height) {
 // element on it and converts a grey result back into the frame.
 class ElementCallback : public ISampleGrabberCB {
  public:
-  ElementCallback(ImageFilter* element, int width, int height)
+  ElementCallback(fsc::Element* element, int width, int height)
       : element_(element), frame_(cvCreateImageHeader(cvSize(width, height), IPL_DEPTH_8U, 3)) {}
   ~ElementCallback() { cvReleaseImageHeader(&frame_); }
   ElementCallback(const ElementCallback&) = delete;
@@ -88,12 +88,12 @@ class ElementCallback : public ISampleGrabberCB {
   void Work(BYTE* data, long bytes) {
     if (data == nullptr || bytes < frame_->imageSize) return;
     cvSetData(frame_, data, frame_->widthStep);
-    IplImage* result = element_->Process(frame_);
+    IplImage* result = fsc::AsIplImage(element_->Process(fsc::AsImage(frame_)));
     if (result != frame_) cvCvtColor(result, frame_, CV_GRAY2BGR);
     ++frames_;
   }
 
-  ImageFilter* element_;
+  fsc::Element* element_;
   IplImage* frame_;
   long frames_ = 0;
 };
@@ -111,18 +111,17 @@ ComPtr<IBaseFilter> MakeGrabber(const dshow::CMediaType& type, ElementCallback* 
   return filter;
 }
 
-ComPtr<FrameSieveChain> MakeChainFilter(ImageFilter* element) {
-  HRESULT ignored = S_OK;
-  ComPtr<FrameSieveChain> filter(new FrameSieveChain(&ignored));
+ComPtr<FrameSieveChain> MakeChainFilter(fsc::Element* element) {
+  ComPtr<FrameSieveChain> filter(new FrameSieveChain());
   filter->Settings().alignment = 3;
-  filter->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
+  filter->Pipeline().AppendElement(reinterpret_cast<LONG_PTR>(element));
   return filter;
 }
 
 // The three routes for one element.
 struct ElementRoutes {
-  ElementRoutes(const char* name, ImageFilter* chainElement, ImageFilter* inPlaceElement,
-                ImageFilter* copyElement, int width, int height)
+  ElementRoutes(const char* name, fsc::Element* chainElement, fsc::Element* inPlaceElement,
+                fsc::Element* copyElement, int width, int height)
       : name(name),
         chain(MakeChainFilter(chainElement)),
         inPlace(inPlaceElement, width, height),

@@ -8,7 +8,7 @@ const CLSID kBareInPlaceFilterClsid = {
     0x5e2b7c41, 0x9a0d, 0x4f36, {0xb1, 0xc8, 0x3d, 0x7e, 0x6a, 0x5f, 0x4b, 0x21}};
 }  // namespace
 
-BareInPlaceFilter::BareInPlaceFilter(HRESULT* phr)
-    : dshow::CTransInPlaceFilter(nullptr, nullptr, kBareInPlaceFilterClsid, phr, true) {}
+BareInPlaceFilter::BareInPlaceFilter()
+    : dshow::CTransInPlaceFilter(nullptr, nullptr, kBareInPlaceFilterClsid, true) {}
 
 }  // namespace bench

@@ -8,7 +8,7 @@ namespace bench {
 
 class BareInPlaceFilter : public dshow::CTransInPlaceFilter {
  public:
-  explicit BareInPlaceFilter(HRESULT* phr);
+  BareInPlaceFilter();
 
   HRESULT CheckInputType(const dshow::CMediaType*) override { return S_OK; }
   HRESULT Transform(IMediaSample*) override { return S_OK; }

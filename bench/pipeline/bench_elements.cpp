@@ -2,8 +2,8 @@
 
 namespace bench {
 
-IplImage* NothingElement::Process(IplImage* image) { return image; }
+fsc::Image* NothingElement::Process(fsc::Image* image) { return image; }
 
-IplImage* FixedResultElement::Process(IplImage* image) { return result_; }
+fsc::Image* FixedResultElement::Process(fsc::Image*) { return result_; }
 
 }  // namespace bench

@@ -45,15 +45,15 @@ AM_MEDIA_TYPE VideoType(VIDEOINFOHEADER* format, int width, int height, int byte
 
 // A pipeline whose chain is `element` alone (or empty), already set up.
 struct BenchPipeline {
-  BenchPipeline(LONG channels, ImageFilter* element, bool mixed, const AM_MEDIA_TYPE& type,
+  BenchPipeline(LONG channels, fsc::Element* element, bool mixed, const AM_MEDIA_TYPE& type,
                 std::vector<BYTE>& frame)
       : pipeline(settings) {
     settings.alignment = channels;
-    if (element != nullptr) pipeline.AppendFilter(reinterpret_cast<LONG_PTR>(element));
+    if (element != nullptr) pipeline.AppendElement(reinterpret_cast<LONG_PTR>(element));
     settings.mixed = mixed;
     pipeline.ProcessSample(type, frame.data(), long(frame.size()));
   }
-  FilterSettings settings;
+  ChainSettings settings;
   FramePipeline pipeline;
 };
 

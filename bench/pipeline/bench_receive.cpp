@@ -67,8 +67,7 @@ class ReceiveGraph {
 
 template <class Filter>
 ComPtr<Filter> MakeFilter() {
-  HRESULT ignored = S_OK;
-  return ComPtr<Filter>(new Filter(&ignored));
+  return ComPtr<Filter>(new Filter());
 }
 
 bool RunSize(int width, int height, int bytesPerPixel) {
@@ -78,7 +77,7 @@ bool RunSize(int width, int height, int bytesPerPixel) {
   ComPtr<FrameSieveChain> nothing = MakeFilter<FrameSieveChain>();
   NothingElement element;  // outlives the filter, whose destruction calls it
   for (FrameSieveChain* filter : {empty.Get(), nothing.Get()}) filter->Settings().alignment = bytesPerPixel;
-  nothing->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(&element));
+  nothing->Pipeline().AppendElement(reinterpret_cast<LONG_PTR>(&element));
 
   ReceiveGraph bareGraph(bare.Get(), type), emptyGraph(empty.Get(), type),
       nothingGraph(nothing.Get(), type);

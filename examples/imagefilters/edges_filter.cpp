@@ -13,13 +13,13 @@ constexpr int kAperture = 3;
 
 }  // namespace
 
-IplImage* EdgesFilter::Teardown(IplImage* image) {
+fsc::Image* EdgesFilter::Teardown(fsc::Image* image) {
   ReleaseImages();
   return image;
 }
 
-IplImage* EdgesFilter::Detect(IplImage* frame) noexcept {
-  return Guarded(frame, [this, frame] {
+fsc::Image* EdgesFilter::Detect(fsc::Image* image) noexcept {
+  return Guarded(image, [this](IplImage* frame) {
     // Only 8-bit grey, BGR and BGRA pictures have a grey form here; anything
     // else goes on unchanged.
     if (frame->depth != IPL_DEPTH_8U) return frame;

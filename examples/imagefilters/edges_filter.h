@@ -14,12 +14,12 @@ class EdgesFilter final : public ExampleFilter {
  public:
   ~EdgesFilter() override { ReleaseImages(); }
 
-  IplImage* Setup(IplImage* image) override { return Detect(image); }
-  IplImage* Process(IplImage* image) override { return Detect(image); }
-  IplImage* Teardown(IplImage* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return Detect(image); }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override { return Detect(image); }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override;
 
  private:
-  IplImage* Detect(IplImage* frame) noexcept;
+  fsc::Image* Detect(fsc::Image* image) noexcept;
   void FitImages(int width, int height);
   void ReleaseImages() noexcept;
 

@@ -1,11 +1,13 @@
 #include "in_place_filters.h"
 
+#include <opencv2/core/core_c.h>
+
 namespace imagefilters {
 
-IplImage* InvertFilter::Invert(IplImage* image) noexcept {
-  return Guarded(image, [image] {
-    cvNot(image, image);
-    return image;
+fsc::Image* InvertFilter::Invert(fsc::Image* image) noexcept {
+  return Guarded(image, [](IplImage* picture) {
+    cvNot(picture, picture);
+    return picture;
   });
 }
 

@@ -10,20 +10,20 @@ namespace imagefilters {
 // the last frame's buffer may be gone by then.
 class InvertFilter final : public ExampleFilter {
  public:
-  IplImage* Setup(IplImage* image) override { return Invert(image); }
-  IplImage* Process(IplImage* image) override { return Invert(image); }
-  IplImage* Teardown(IplImage* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return Invert(image); }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override { return Invert(image); }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
 
  private:
-  static IplImage* Invert(IplImage* image) noexcept;
+  static fsc::Image* Invert(fsc::Image* image) noexcept;
 };
 
 // Leaves the image as it is: the cost of a chain entry alone, for benchmarks.
 class NothingFilter final : public ExampleFilter {
  public:
-  IplImage* Setup(IplImage* image) override { return image; }
-  IplImage* Process(IplImage* image) override { return image; }
-  IplImage* Teardown(IplImage* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
 };
 
 }  // namespace imagefilters

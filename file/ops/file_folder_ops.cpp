@@ -37,6 +37,12 @@ ExistenceQuery QueryFor(const wchar_t* path) {
   return query;
 }
 
+// The directory search's wildcards: * and ?, and the DOS forms < > " that
+// the system's search also honours.
+bool HasWildcard(const std::wstring& path) {
+  return path.find_first_of(L"*?<>\"") != std::wstring::npos;
+}
+
 }  // namespace
 
 int FileExist(const wchar_t* path) try {
@@ -48,8 +54,10 @@ int FileExist(const wchar_t* path) try {
 
 int FolderExist(const wchar_t* path) try {
   const ExistenceQuery query = QueryFor(path);
-  // A directory search never matches a root itself.
-  if (query.isRoot) {
+  // A directory search never matches a root itself, nor a path that leads to
+  // one through "..": without wildcards the path names one entry, whose
+  // attributes answer.
+  if (query.isRoot || !HasWildcard(query.path)) {
     const DWORD attributes = GetFileAttributesW(query.path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
   }

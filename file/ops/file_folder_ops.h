@@ -11,7 +11,8 @@ namespace file_xtra {
 int FileExist(const wchar_t* path);
 // The path is a search pattern: 1 when its first match is a folder. Trailing
 // separators and roots as for FileExist, so that every folder path the
-// folder search gives (each ends in a backslash) answers 1.
+// folder search gives (each ends in a backslash) answers 1. A path without
+// wildcards answers for the entry it names, C:\windows\.. for C:\.
 int FolderExist(const wchar_t* path);
 int FileDelete(const wchar_t* path);
 int FolderMake(const wchar_t* path);

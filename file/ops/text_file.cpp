@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "wide_text_form.h"
 
 namespace file_xtra {
 
@@ -23,22 +26,12 @@ long LengthOf(FILE* file) {
   return length;
 }
 
-// Text mode's reading of line ends, in place: every CR LF byte pair becomes
-// its LF. Returns the new count of bytes.
-size_t JoinLineEnds(char* bytes, size_t count) {
-  size_t kept = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (bytes[i] == '\r' && i + 1 < count && bytes[i + 1] == '\n') continue;
-    bytes[kept++] = bytes[i];
-  }
-  return kept;
-}
-
-enum class Reading { kTextMode, kLineEndsOnly };
-
-int ReadWholeFile(const wchar_t* name, Reading reading, TextBuffer& content) {
+// The whole file into a new buffer with zero bytes after the content; the
+// count of bytes read in `read`.
+int ReadWholeFile(const wchar_t* name, const wchar_t* mode, TextBuffer& content, size_t& read) {
   content.reset();
-  OpenFile file(_wfopen(name, reading == Reading::kTextMode ? L"rt" : L"rb"));
+  read = 0;
+  OpenFile file(_wfopen(name, mode));
   if (!file) return 0;
   const long length = LengthOf(file.get());
   if (length < 0) return 0;
@@ -50,19 +43,13 @@ int ReadWholeFile(const wchar_t* name, Reading reading, TextBuffer& content) {
   if (!buffer) return 0;
   // Asking for no more than length bytes keeps the zero tail even if the file
   // grew since its length was taken.
-  const size_t read = fread(buffer.get(), 1, static_cast<size_t>(length), file.get());
-  if (reading == Reading::kLineEndsOnly) {
-    const size_t kept = JoinLineEnds(buffer.get(), read);
-    memset(buffer.get() + kept, 0, read - kept);
-  }
+  read = fread(buffer.get(), 1, static_cast<size_t>(length), file.get());
   content = std::move(buffer);
   return 1;
 }
 
-}  // namespace
-
-int WriteTextFile(const wchar_t* name, const void* data, size_t count) {
-  FILE* file = _wfopen(name, L"wt");
+int WriteWholeFile(const wchar_t* name, const wchar_t* mode, const void* data, size_t count) {
+  FILE* file = _wfopen(name, mode);
   if (!file) return 0;
   const bool written = count == 0 || fwrite(data, count, 1, file) == 1;
   // The runtime's fclose can answer success although flushing its buffer
@@ -72,12 +59,30 @@ int WriteTextFile(const wchar_t* name, const void* data, size_t count) {
   return written && flushed && closed ? 1 : 0;
 }
 
+}  // namespace
+
+int WriteTextFile(const wchar_t* name, const void* data, size_t count) {
+  return WriteWholeFile(name, L"wt", data, count);
+}
+
+int WriteWideTextFile(const wchar_t* name, const wchar_t* text, size_t units) try {
+  const std::string stored = StoredWideText(text, units);
+  return WriteWholeFile(name, L"wb", stored.data(), stored.size());
+} catch (...) {
+  return 0;  // no memory for the stored form: nothing was opened
+}
+
 int ReadNarrowTextFile(const wchar_t* name, TextBuffer& content) {
-  return ReadWholeFile(name, Reading::kTextMode, content);
+  size_t read = 0;
+  return ReadWholeFile(name, L"rt", content, read);
 }
 
 int ReadWideTextFile(const wchar_t* name, TextBuffer& content) {
-  return ReadWholeFile(name, Reading::kLineEndsOnly, content);
+  size_t read = 0;
+  if (!ReadWholeFile(name, L"rb", content, read)) return 0;
+  const size_t units = DecodeStoredWideText(content.get(), read);
+  memset(content.get() + 2 * units, 0, read + 2 - 2 * units);
+  return 1;
 }
 
 }  // namespace file_xtra

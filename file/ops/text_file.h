@@ -1,8 +1,8 @@
-// Whole text files with the C runtime's text-mode line ends: a line feed byte
-// is stored as CR LF, and a CR LF pair reads back as a line feed. That
-// translation is part of the file format the scripts rely on. Text mode is
-// asked for by name at every open, so a process-wide default switched to
-// binary by another user of the runtime changes nothing here.
+// Whole text files. Narrow files keep the C runtime's text-mode line ends: a
+// line feed byte is stored as CR LF, and a CR LF pair reads back as a line
+// feed; text mode is asked for by name at every open, so a process-wide
+// default switched to binary by another user of the runtime changes nothing
+// here. Wide files are stored in the form of wide_text_form.h.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +17,12 @@ struct FreeBytes {
 using TextBuffer = std::unique_ptr<char[], FreeBytes>;
 
 // Creates or truncates the file and stores the count bytes of data, nothing
-// more, in text mode (narrow and wide texts alike). 1 when every byte reached
-// the file and it was closed; 0 when the file could not be opened, a write
-// fell short or the close failed (a full disk, a failed flush).
+// more, in text mode. 1 when every byte reached the file and it was closed; 0
+// when the file could not be opened, a write fell short or the close failed
+// (a full disk, a failed flush).
 int WriteTextFile(const wchar_t* name, const void* data, size_t count);
+// The same for `units` wide units, stored as StoredWideText gives them.
+int WriteWideTextFile(const wchar_t* name, const wchar_t* text, size_t units);
 
 // Reads the whole file into a new buffer whose content is followed by zero
 // bytes: at least one NUL byte and one zero wide unit from the buffer's start,
@@ -29,9 +31,9 @@ int WriteTextFile(const wchar_t* name, const void* data, size_t count);
 // and then the buffer is left empty.
 //
 // The narrow read is the runtime's text mode, whose content ends at a byte
-// 0x1A. The wide read turns CR LF pairs into line feeds the same way but ends
-// at no byte, since 0x1A is half of many wide characters (U+4E1A, U+041A,
-// U+011A): every file WriteTextFile stored reads back exactly.
+// 0x1A. The wide read is the text DecodeStoredWideText finds in the file,
+// ended at no byte, since 0x1A is half of many wide characters (U+4E1A,
+// U+041A, U+011A): every file WriteWideTextFile stored reads back exactly.
 int ReadNarrowTextFile(const wchar_t* name, TextBuffer& content);
 int ReadWideTextFile(const wchar_t* name, TextBuffer& content);
 

@@ -96,6 +96,17 @@ HRESULT VideoGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
   return FAILED(hr) ? hr : events->WaitForCompletion(timeoutMs, eventCode);
 }
 
-void VideoGraph::Release() { builder_.Reset(); }
+// A graph whose Run failed part-way (a buffer that could not be committed)
+// counts itself stopped while the filters it paused stay paused, and those
+// refuse to be disconnected: letting it go would try for ever. Every filter
+// is stopped first; a stopped filter takes its Stop as done.
+void VideoGraph::Release() {
+  ComPtr<IEnumFilters> filters;
+  if (builder_ && SUCCEEDED(builder_->EnumFilters(filters.GetAddressOf()))) {
+    ComPtr<IBaseFilter> filter;
+    while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) filter->Stop();
+  }
+  builder_.Reset();
+}
 
 }  // namespace player_graph

@@ -46,7 +46,8 @@ class VideoGraph {
   // when `timeoutMs` passed first.
   HRESULT WaitForCompletion(long timeoutMs, long* eventCode);
   IGraphBuilder* Builder() const { return builder_.Get(); }
-  // Lets the graph go: it disconnects and releases every filter it holds.
+  // Lets the graph go: every filter is stopped, also those that a Run that
+  // failed left paused, and the graph disconnects and releases them.
   void Release();
 
  private:

@@ -6,11 +6,10 @@
 
 namespace fsc_filter {
 
-FrameSieveChain::FrameSieveChain(HRESULT* phr)
-    : dshow::CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, phr, true) {
-  HRESULT pinResult = S_OK;
-  m_pInput = new FrameSieveChainInputPin(this, &pinResult);
-  m_pOutput = new FrameSieveChainOutputPin(this, &pinResult);
+FrameSieveChain::FrameSieveChain()
+    : dshow::CTransInPlaceFilter(nullptr, nullptr, CLSID_FrameSieveChain, true) {
+  m_pInput = new FrameSieveChainInputPin(this);
+  m_pOutput = new FrameSieveChainOutputPin(this);
 }
 
 // The pipeline goes first, with the members; the base destructors then

@@ -13,7 +13,7 @@
 #include <windows.h>
 #include <strmif.h>
 
-#include "filter_settings.h"
+#include "chain_settings.h"
 #include "frame_pipeline.h"
 #include "module_lifetime.h"
 #include "trans_in_place_filter.h"
@@ -31,9 +31,8 @@ inline constexpr CLSID CLSID_FrameSieveChain = {
 // destruction, which tears the pipeline down and deletes the pins.
 class FrameSieveChain : private ModuleLifetime, public dshow::CTransInPlaceFilter {
  public:
-  // Script thread. `phr` goes to the base class and nowhere else; a made
-  // filter is usable. The reference count starts at 0.
-  explicit FrameSieveChain(HRESULT* phr);
+  // Script thread. A made filter is usable; the reference count starts at 0.
+  FrameSieveChain();
   // Releasing thread, no lock: the elements' Teardown, then the pins.
   ~FrameSieveChain() override;
 
@@ -51,12 +50,12 @@ class FrameSieveChain : private ModuleLifetime, public dshow::CTransInPlaceFilte
   FrameSieveChainOutputPin* Output() const;
 
   // Alignment, Show and Mixed: any thread, each value on its own.
-  FilterSettings& Settings() { return settings_; }
+  ChainSettings& Settings() { return settings_; }
   // The chain and the per-sample work.
   FramePipeline& Pipeline() { return pipeline_; }
 
  private:
-  FilterSettings settings_;
+  ChainSettings settings_;
   FramePipeline pipeline_{settings_};
 };
 

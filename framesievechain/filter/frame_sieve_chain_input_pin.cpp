@@ -7,8 +7,8 @@
 
 namespace fsc_filter {
 
-FrameSieveChainInputPin::FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr)
-    : dshow::CTransInPlaceInputPin(nullptr, filter, phr, L"Input"), filter_(filter) {}
+FrameSieveChainInputPin::FrameSieveChainInputPin(FrameSieveChain* filter)
+    : dshow::CTransInPlaceInputPin(nullptr, filter, L"Input"), filter_(filter) {}
 
 STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   if (!sample) return E_POINTER;
@@ -17,7 +17,7 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   // paused renderer does, and the script thread that edits the chain may be
   // the one that has to run or stop the graph to end that wait.
   Microsoft::WRL::ComPtr<IMediaSample> outputBuffer;
-  if (filter_->UsingDifferentAllocators()) {
+  if (filter_->CopiesSamples()) {
     // Unlocked, only so that no buffer is taken for a sample refused below.
     HRESULT hr = CheckStreaming();
     if (hr != S_OK) return hr;
@@ -45,7 +45,7 @@ STDMETHODIMP FrameSieveChainInputPin::Receive(IMediaSample* sample) {
   if (!work) return E_UNEXPECTED;
   BYTE* buffer = nullptr;
   // A read-only sample is copied before it gets here; never write upstream's buffer.
-  if (!(ReadOnly() && work == sample) && SUCCEEDED(work->GetPointer(&buffer)) && buffer)
+  if (!(IsReadOnly() && work == sample) && SUCCEEDED(work->GetPointer(&buffer)) && buffer)
     chainWork.Process(SampleMediaType(), buffer, work->GetActualDataLength());
   chainWork.Finish();
   hr = filter_->TransformAndDeliver(work);

@@ -14,7 +14,7 @@ class FrameSieveChain;
 class FrameSieveChainInputPin : public dshow::CTransInPlaceInputPin {
  public:
   // Script thread, from the filter's constructor.
-  FrameSieveChainInputPin(FrameSieveChain* filter, HRESULT* phr);
+  explicit FrameSieveChainInputPin(FrameSieveChain* filter);
 
   // Streaming thread: the base receive path, with the chain work between
   // taking the sample and delivering it.

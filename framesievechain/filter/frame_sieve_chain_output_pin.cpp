@@ -4,7 +4,7 @@
 
 namespace fsc_filter {
 
-FrameSieveChainOutputPin::FrameSieveChainOutputPin(FrameSieveChain* filter, HRESULT* phr)
-    : dshow::CTransInPlaceOutputPin(nullptr, filter, phr, L"Output") {}
+FrameSieveChainOutputPin::FrameSieveChainOutputPin(FrameSieveChain* filter)
+    : dshow::CTransInPlaceOutputPin(nullptr, filter, L"Output") {}
 
 }  // namespace fsc_filter

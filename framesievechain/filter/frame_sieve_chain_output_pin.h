@@ -12,7 +12,7 @@ class FrameSieveChain;
 class FrameSieveChainOutputPin : public dshow::CTransInPlaceOutputPin {
  public:
   // Script thread, from the filter's constructor.
-  FrameSieveChainOutputPin(FrameSieveChain* filter, HRESULT* phr);
+  explicit FrameSieveChainOutputPin(FrameSieveChain* filter);
 };
 
 }  // namespace fsc_filter

@@ -1,5 +1,6 @@
 #include "filter_access.h"
 
+#include "element_address.h"
 #include "frame_sieve_chain.h"
 
 namespace fsc_xtra {
@@ -9,10 +10,9 @@ using fsc_filter::FrameSieveChain;
 // The script object's set-up is a host entry: no exception of the filter's
 // construction (its pins are made with a throwing new) may leave it.
 void* FilterAccess::Make() {
-  HRESULT result = S_OK;  // the constructor reports nothing of its own
   FrameSieveChain* filter = nullptr;
   try {
-    filter = new FrameSieveChain(&result);
+    filter = new FrameSieveChain();
   } catch (...) {
     return nullptr;
   }
@@ -40,12 +40,17 @@ void FilterAccess::SetShow(bool show) const { filter_->Settings().show.store(sho
 bool FilterAccess::Mixed() const { return filter_->Settings().mixed.load(); }
 void FilterAccess::SetMixed(bool mixed) const { filter_->Settings().mixed.store(mixed); }
 
-void FilterAccess::AppendFilter(void* element) const {
-  filter_->Pipeline().AppendFilter(reinterpret_cast<LONG_PTR>(element));
+// A filter of this module (any FrameSieveChain object's Pointer) begins with
+// the same table as this one: it is no element, though its table is code.
+void FilterAccess::AppendElement(void* element) const {
+  const LONG_PTR address = reinterpret_cast<LONG_PTR>(element);
+  const LONG_PTR self = reinterpret_cast<LONG_PTR>(filter_);
+  if (fsc_filter::FirstField(address) == fsc_filter::FirstField(self)) return;
+  filter_->Pipeline().AppendElement(address);
 }
-void FilterAccess::RemoveFilter(void* element) const {
-  filter_->Pipeline().RemoveFilter(reinterpret_cast<LONG_PTR>(element));
+void FilterAccess::RemoveElement(void* element) const {
+  filter_->Pipeline().RemoveElement(reinterpret_cast<LONG_PTR>(element));
 }
-void FilterAccess::ClearFilter() const { filter_->Pipeline().ClearFilter(); }
+void FilterAccess::ClearElements() const { filter_->Pipeline().ClearElements(); }
 
 }  // namespace fsc_xtra

@@ -31,9 +31,11 @@ class FilterAccess {
   void SetShow(bool show) const;
   bool Mixed() const;
   void SetMixed(bool mixed) const;
-  void AppendFilter(void* element) const;
-  void RemoveFilter(void* element) const;
-  void ClearFilter() const;
+  // Refuses, adding nothing, what is plainly no element: an address the
+  // chain refuses, and any FrameSieveChain filter.
+  void AppendElement(void* element) const;
+  void RemoveElement(void* element) const;
+  void ClearElements() const;
 
  private:
   fsc_filter::FrameSieveChain* filter_;

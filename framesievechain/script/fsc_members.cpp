@@ -65,13 +65,13 @@ MoaError WithInteger(ScriptInstance& self, MoaMmCallInfo& call) {
 
 void* AsAddress(MoaLong value) { return reinterpret_cast<void*>(static_cast<intptr_t>(value)); }
 void ApplyAlignment(const FilterAccess& f, MoaLong v) { f.SetAlignment(v); }
-void ApplyAppend(const FilterAccess& f, MoaLong v) { f.AppendFilter(AsAddress(v)); }
-void ApplyRemove(const FilterAccess& f, MoaLong v) { f.RemoveFilter(AsAddress(v)); }
+void ApplyAppend(const FilterAccess& f, MoaLong v) { f.AppendElement(AsAddress(v)); }
+void ApplyRemove(const FilterAccess& f, MoaLong v) { f.RemoveElement(AsAddress(v)); }
 void ApplyShow(const FilterAccess& f, MoaLong v) { f.SetShow(v != 0); }
 void ApplyMixed(const FilterAccess& f, MoaLong v) { f.SetMixed(v != 0); }
 
 MoaError ClearFilter(ScriptInstance& self, MoaMmCallInfo& call) {
-  if (HasFilter(self)) Filter(self).ClearFilter();
+  if (HasFilter(self)) Filter(self).ClearElements();
   xtra::ReleaseResult(self, call);
   return kMoaErr_NoErr;
 }

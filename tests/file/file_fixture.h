@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,27 @@ class FileXtraTest : public ::testing::Test {
     DWORD read = 0;
     ReadFile(h, &out[0], static_cast<DWORD>(out.size()), &read, nullptr);
     CloseHandle(h);
+    return out;
+  }
+
+  // Every file and folder under the test folder with its content ("<dir>"
+  // for folders), to show that a call left the disk as it was.
+  std::map<std::wstring, std::string> Disk(const std::wstring& sub = L"") {
+    std::map<std::wstring, std::string> out;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(WidePath(sub + L"*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return out;
+    do {
+      std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        out[sub + name] = "<dir>";
+        for (auto& inner : Disk(sub + name + L"\\")) out.insert(inner);
+      } else {
+        out[sub + name] = ReadBytes(sub + name);
+      }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
     return out;
   }
 

@@ -72,7 +72,7 @@ TEST_F(FileMembers, MissingOrNonStringArgumentsAreEmptyTexts) {
   }
 }
 
-TEST_F(FileMembers, TextFilesAreWrittenInTextModeWithoutMarks) {
+TEST_F(FileMembers, TextFilesAreWrittenWithTheirLineEnds) {
   struct Case {
     const char* member;
     std::string text;   // UTF-8, as the host hands it
@@ -81,18 +81,18 @@ TEST_F(FileMembers, TextFilesAreWrittenInTextModeWithoutMarks) {
       {"FileWriteCText", "a\nb", "a\r\nb"},
       {"FileWriteCText", "", ""},
       {"FileWriteCText", "caf\xC3\xA9", "caf\xE9"},  // code page 1252
-      {"FileWriteWText", "AB", std::string("A\0B\0", 4)},
-      {"FileWriteWText", "\xC3\xA9\n", std::string("\xE9\0\r\n\0", 5)},
+      {"FileWriteWText", "AB", std::string("\xFF\xFE" "A\0B\0", 6)},
+      {"FileWriteWText", "\xC3\xA9\n", std::string("\xFF\xFE\xE9\0\r\0\n\0", 8)},
   };
   for (const Case& c : cases) {
     Answer answer = file->Call(c.member, {Path("out.txt"), c.text});
     EXPECT_EQ(answer.value.Int(), 1) << c.member;
     EXPECT_EQ(ReadBytes(L"out.txt"), c.bytes) << c.member << " " << c.text;
   }
-  // Without data the file is made empty.
+  // Without data the file stays as it was.
   WriteBytes(L"out.txt", "something");
-  EXPECT_EQ(file->Call("FileWriteCText", {Path("out.txt")}).value.Int(), 1);
-  EXPECT_EQ(ReadBytes(L"out.txt"), "");
+  EXPECT_EQ(file->Call("FileWriteCText", {Path("out.txt")}).value.Int(), 0);
+  EXPECT_EQ(ReadBytes(L"out.txt"), "something");
   // Into a folder that does not exist nothing is made.
   EXPECT_EQ(file->Call("FileWriteCText", {Path("none\\out.txt"), "x"}).value.Int(), 0);
   EXPECT_FALSE(Exists(L"none"));
@@ -110,7 +110,7 @@ TEST_F(FileMembers, TextFilesAreReadBackInTheHostEncoding) {
       {"ReadFileCText", "ab\x1A" "cd", "ab"},
       {"ReadFileCText", "", ""},
       {"ReadFileWText", std::string("A\0B\0", 4), "AB"},
-      {"ReadFileWText", "\xFF\xFE" "A", "\xEF\xBB\xBF" "A"},  // odd length: last unit 0041
+      {"ReadFileWText", "\xFF\xFE" "A", "A"},  // odd length: last unit 0041
       {"ReadFileWText", std::string("A\0\0\0B\0", 6), "A"},
       {"ReadFileWText", std::string("A\0\x1A\x01", 4), "A\xC4\x9A"},  // U+011A
   };
@@ -135,7 +135,7 @@ TEST_F(FileMembers, HostEncodingAppliesToArgumentsAndResults) {
   const std::string ni = "\xC4\xE3";
   std::string folder = Path();  // ASCII, the same bytes in both encodings
   EXPECT_EQ(file->Call("FileWriteWText", {folder + ni + ".txt", ni}).value.Int(), 1);
-  EXPECT_EQ(ReadBytes(L"\u4F60.txt"), std::string("\x60\x4F", 2));
+  EXPECT_EQ(ReadBytes(L"\u4F60.txt"), std::string("\xFF\xFE\x60\x4F", 4));
   EXPECT_EQ(file->Call("FileFind", {folder + "*.txt"}).value.Strings(),
             std::vector<std::string>{folder + ni + ".txt"});
   EXPECT_EQ(file->Call("ReadFileWText", {folder + ni + ".txt"}).value.Str(), ni);

@@ -30,6 +30,19 @@ class FileTextAndPathRules : public FileXtraTest {
     return name;
   }
 
+  // FileExist's and FolderExist's answers for each path of a table.
+  struct Existence {
+    std::string path;
+    MoaLong fileExist, folderExist;
+  };
+  void ExpectExistence(const std::vector<Existence>& cases) {
+    for (const Existence& c : cases) {
+      SCOPED_TRACE(c.path);
+      EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
+      EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
+    }
+  }
+
   static std::wstring Wide(const std::string& utf8) {
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, nullptr, 0);
     std::wstring out(n, L'\0');
@@ -38,9 +51,26 @@ class FileTextAndPathRules : public FileXtraTest {
     return out;
   }
 
-  // The bytes text mode stores for a wide text: its units, little-endian,
-  // with CR before every byte 0x0A.
+  // The bytes stored for a wide text: a byte-order mark, then its units,
+  // little-endian, with a CR unit before every line feed.
   static std::string StoredWide(const std::wstring& text) {
+    std::string stored;
+    if (text.empty()) return stored;
+    auto put = [&](wchar_t unit) {
+      stored += static_cast<char>(unit & 0xFF);
+      stored += static_cast<char>(unit >> 8);
+    };
+    put(0xFEFF);
+    for (wchar_t unit : text) {
+      if (unit == L'\n') put(L'\r');
+      put(unit);
+    }
+    return stored;
+  }
+
+  // The bytes earlier versions stored for a wide text: its units,
+  // little-endian, with CR before every byte 0x0A (the runtime's text mode).
+  static std::string StoredByEarlierVersions(const std::wstring& text) {
     std::string stored;
     for (wchar_t unit : text) {
       for (char byte : {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)}) {
@@ -73,14 +103,18 @@ TEST_F(FileTextAndPathRules, WideTextRoundTripsWhateverItsBytes) {
   }
 }
 
-// A file that FileWriteWText would store for every character of the basic
-// plane, surrogates aside.
+// A file that earlier versions of FileWriteWText stored for every character
+// of the basic plane, surrogates aside, and the same text as it is stored now.
 TEST_F(FileTextAndPathRules, FileOfEveryUnitReadsBackWhole) {
   std::wstring units;
   for (unsigned unit = 1; unit <= 0xFFFF; ++unit) {
     if (unit < 0xD800 || unit > 0xDFFF) units += static_cast<wchar_t>(unit);
   }
-  WriteBytes(L"units.txt", StoredWide(units));
+  WriteBytes(L"now.txt", StoredWide(units));
+  const std::string now = file->Call("ReadFileWText", {Path("now.txt")}).value.Str();
+  EXPECT_EQ(now.size(), Utf8(units).size());
+  EXPECT_TRUE(now == Utf8(units));
+  WriteBytes(L"units.txt", StoredByEarlierVersions(units));
   const std::string text = file->Call("ReadFileWText", {Path("units.txt")}).value.Str();
   EXPECT_EQ(text.size(), Utf8(units).size());
   EXPECT_TRUE(text == Utf8(units));
@@ -118,21 +152,44 @@ TEST_F(FileTextAndPathRules, TrailingSeparatorsAndRootsAnswerAsThePathItself) {
   CreateDirectoryW(WidePath(here + L"sub").c_str(), nullptr);
   WriteBytes(here + L"f.txt", "x");
   const std::string at = Path(Utf8(here));
-  const struct {
-    std::string path;
-    MoaLong fileExist, folderExist;
-  } cases[] = {
+  ExpectExistence({
       {at + "sub", 1, 1},        {at + "sub\\", 1, 1},       {at + "sub/", 1, 1},
       {at + "sub\\\\", 1, 1},    {at + "f.txt", 1, 0},       {at + "f.txt\\", 1, 0},
       {at + "missing\\", 0, 0},  {at + "su*\\", 0, 1},       {"C:\\", 1, 1},
       {"C:/", 1, 1},             {"Z:\\", 1, 1},             {"\\", 1, 1},
       {"Q:\\", 0, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(file->Call("FileExist", {c.path}).value.Int(), c.fileExist);
-    EXPECT_EQ(file->Call("FolderExist", {c.path}).value.Int(), c.folderExist);
-  }
+  });
+}
+
+// Paths through "." and ".." answer for the folder they lead to, roots too.
+TEST_F(FileTextAndPathRules, PathsThroughDotsAnswerForWhereTheyLead) {
+  const std::wstring here = CaseFolder();
+  CreateDirectoryW(WidePath(here + L"sub").c_str(), nullptr);
+  CreateDirectoryW(WidePath(here + L"empty").c_str(), nullptr);
+  WriteBytes(here + L"sub\\f.txt", "x");
+  const std::string at = Path(Utf8(here));
+  ExpectExistence({
+      {"C:\\windows\\..", 1, 1},        {"C:\\windows\\..\\", 1, 1},
+      {"Z:\\tmp\\..", 1, 1},            {"C:\\windows\\.", 1, 1},
+      {at + "sub\\..", 1, 1},             {at + "sub\\.", 1, 1},
+      {at + "sub\\..\\sub\\", 1, 1},     {at + "sub\\f.txt\\..\\..", 1, 1},
+      {at + "sub\\..\\sub\\f.txt", 1, 0}, {at + "missing\\..\\missing", 0, 0},
+      // A pattern's first match in an empty folder is the folder's own ".".
+      {at + "empty\\*", 0, 1},            {at + "empty\\*.txt", 0, 0},
+  });
+}
+
+// Relative names, two characters long, from inside their parent folder:
+// "ab\" is the folder ab, not a drive or a root.
+TEST_F(FileTextAndPathRules, ShortRelativeNamesAnswerFromTheCurrentFolder) {
+  const std::wstring here = CaseFolder();
+  CreateDirectoryW(WidePath(here + L"ab").c_str(), nullptr);
+  WriteBytes(here + L"cd", "x");
+  ASSERT_EQ(file->Call("FolderChange", {Path(Utf8(here))}).value.Int(), 1);
+  ExpectExistence({
+      {"ab\\", 1, 1}, {"ab/", 1, 1}, {"ab", 1, 1},   {".\\ab\\", 1, 1},
+      {"cd\\", 1, 0}, {"cd", 1, 0},  {"xy\\", 0, 0}, {"a\\", 0, 0},
+  });
 }
 
 TEST_F(FileTextAndPathRules, EveryFolderFindEntryExists) {
@@ -200,7 +257,7 @@ TEST_F(FileTextAndPathRules, TextModeHoldsUnderABinaryRuntimeDefault) {
   EXPECT_EQ(wroteNarrow, 1);
   EXPECT_EQ(wroteWide, 1);
   EXPECT_EQ(ReadBytes(L"out-c.txt"), "a\r\nb");
-  EXPECT_EQ(ReadBytes(L"out-w.txt"), std::string("a\0\r\n\0", 5));
+  EXPECT_EQ(ReadBytes(L"out-w.txt"), std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
   EXPECT_EQ(readNarrow, "a\nb");
   EXPECT_EQ(readWide, "a\n");
 }

@@ -2,7 +2,6 @@
 // out cut: a name whose conversion stops early would otherwise act on the
 // name made of what came before, which can be another existing file.
 #include <functional>
-#include <map>
 
 #include "file_fixture.h"
 
@@ -16,27 +15,6 @@ const char* const kFourEmptyParts = "[#drive: \"\", #dir: \"\", #fname: \"\", #e
 
 class TextCut : public FileXtraTest {
  protected:
-  // Every file and folder under the test folder with its content ("<dir>"
-  // for folders), to show that a call left the disk as it was.
-  std::map<std::wstring, std::string> Disk(const std::wstring& sub = L"") {
-    std::map<std::wstring, std::string> out;
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(WidePath(sub + L"*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return out;
-    do {
-      std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        out[sub + name] = "<dir>";
-        for (auto& inner : Disk(sub + name + L"\\")) out.insert(inner);
-      } else {
-        out[sub + name] = ReadBytes(sub + name);
-      }
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    return out;
-  }
-
   std::wstring CurrentFolder() {
     wchar_t here[MAX_PATH] = L"";
     GetCurrentDirectoryW(MAX_PATH, here);

@@ -46,8 +46,7 @@ TEST_F(Lifetime, ReleaseInEveryOrderWhilePlaying) {
         EXPECT_NE(Text(*graph, "State"), "");
       }
     }
-    EXPECT_EQ(filterClass.LiveObjects(), 0);
-    for (XtraModule* module : {graphModule.get(), chainModule.get()})
+    for (XtraModule* module : {graphModule.get(), chainModule.get(), filterModule.get()})
       EXPECT_EQ(module->canUnloadNow(), 0);
   } while (std::next_permutation(order.begin(), order.end()));
 }

@@ -68,17 +68,21 @@ void Movie::SetUp() {
   graphModule = std::make_unique<XtraModule>(host, XtraPath(L"FilterGraph.x32"));
   chainModule = std::make_unique<XtraModule>(host, XtraPath(L"FrameSieveChain.x32"));
   elementModule = std::make_unique<XtraModule>(host, XtraPath(L"ImageFilter.x32"));
-  ASSERT_TRUE(graphModule->Loaded() && chainModule->Loaded() && elementModule->Loaded());
+  filterModule = std::make_unique<XtraModule>(host, XtraPath(L"IBaseFilter.x32"));
+  ASSERT_TRUE(graphModule->Loaded() && chainModule->Loaded() && elementModule->Loaded() &&
+              filterModule->Loaded());
+  // FrameSieveChain's IBaseFilter() makes objects of the class it registers.
+  ASSERT_EQ(filterModule->Register(), 0);
 }
 
 void Movie::TearDown() {
   filterObjects.clear();
   while (!objects.empty()) objects.pop_back();
-  EXPECT_EQ(filterClass.LiveObjects(), 0);
   // ImageFilter's elements whose address was handed out stay until the
   // module goes, as its guide says: only the other two must be free to go.
   const std::pair<const char*, XtraModule*> modules[] = {
-      {"FilterGraph", graphModule.get()}, {"FrameSieveChain", chainModule.get()}};
+      {"FilterGraph", graphModule.get()}, {"FrameSieveChain", chainModule.get()},
+      {"IBaseFilter", filterModule.get()}};
   for (const auto& [name, module] : modules)
     if (module) {
       EXPECT_EQ(module->canUnloadNow(), 0) << name << "'s objects are still alive";
@@ -107,6 +111,13 @@ const Value& Movie::FilterObject(ScriptObject& chain) {
   filterObjects.push_back(std::make_unique<Answer>(chain.Call("IBaseFilter")));
   EXPECT_EQ(filterObjects.back()->value.Type(), kObject);
   return filterObjects.back()->value;
+}
+
+IBaseFilter* Movie::FilterOf(ScriptObject& chain) {
+  auto* native = reinterpret_cast<IUnknown*>(static_cast<intptr_t>(chain.Get("Pointer").value.Int()));
+  IBaseFilter* filter = nullptr;
+  EXPECT_EQ(native->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&filter)), S_OK);
+  return filter;
 }
 
 long Movie::Int(const Answer& answer) {

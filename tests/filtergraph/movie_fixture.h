@@ -1,10 +1,11 @@
-// A movie's player in the test host: FilterGraph.x32 with FrameSieveChain.x32
-// and ImageFilter.x32 loaded as Director loads them, the class registered
-// under the IBaseFilter ID stood in for, clips made by ffmpeg
-// (display_fixture.sh) and a stage window on the tests' virtual display.
+// A movie's player in the test host: FilterGraph.x32 with FrameSieveChain.x32,
+// ImageFilter.x32 and IBaseFilter.x32 loaded and registered as Director
+// loads them, clips made by ffmpeg (display_fixture.sh) and a stage window
+// on the tests' virtual display.
 #pragma once
 
 #include <windows.h>
+#include <strmif.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 
 #include "scratch_folder.h"
 #include "script_object.h"
-#include "stand_in.h"
 #include "xtra_module.h"
 
 namespace filtergraph_test {
@@ -43,6 +43,8 @@ class Movie : public file_xtra_test::ScratchFolderTest {
   testhost::ScriptObject& NewChain(std::vector<std::string> kinds);
   // The chain's filter as a movie hands it on: fsc.IBaseFilter().
   const testhost::Value& FilterObject(testhost::ScriptObject& chain);
+  // The chain's filter itself (a new reference).
+  IBaseFilter* FilterOf(testhost::ScriptObject& chain);
   // The integer a member answered; -1 with a failure of the test when it
   // answered something else.
   long Int(const testhost::Answer& answer);
@@ -53,8 +55,7 @@ class Movie : public file_xtra_test::ScratchFolderTest {
   bool WaitFor(const std::function<bool()>& done);
 
   testhost::TestHost host;
-  testhost::StandInClass filterClass{host, CLSID_BaseFilterXtra, "IBaseFilter", true};
-  std::unique_ptr<testhost::XtraModule> graphModule, chainModule, elementModule;
+  std::unique_ptr<testhost::XtraModule> graphModule, chainModule, elementModule, filterModule;
   std::vector<std::unique_ptr<testhost::ScriptObject>> objects;  // let go last first
   std::vector<std::unique_ptr<testhost::Answer>> filterObjects;
 };

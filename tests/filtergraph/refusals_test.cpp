@@ -125,21 +125,22 @@ TEST_F(CallRefusals, AFilterInAnotherGraphOrAddedTwice) {
                              reinterpret_cast<void**>(other.GetAddressOf())),
             S_OK);
   const Value& filterObject = FilterObject(chain);
-  auto* filter = static_cast<IBaseFilter*>(filterClass.Made().back()->data);
-  ASSERT_EQ(other->AddFilter(filter, L"elsewhere"), S_OK);
+  ComPtr<IBaseFilter> filter;
+  *filter.GetAddressOf() = FilterOf(chain);
+  ASSERT_EQ(other->AddFilter(filter.Get(), L"elsewhere"), S_OK);
   ScriptObject& graph = NewGraph();
   EXPECT_EQ(Int(graph.Call("AddFilter", {filterObject.Raw()})), 0);
   EXPECT_EQ(Text(graph, "Error"), "the filter is already in another graph");
-  ASSERT_EQ(other->RemoveFilter(filter), S_OK);
+  ASSERT_EQ(other->RemoveFilter(filter.Get()), S_OK);
   EXPECT_EQ(Int(graph.Call("AddFilter", {filterObject.Raw()})), 1) << Text(graph, "Error");
   EXPECT_EQ(Text(graph, "Error"), "");
   EXPECT_EQ(Int(graph.Call("AddFilter", {filterObject.Raw()})), 0);
   EXPECT_EQ(Text(graph, "Error"), "the filter is already added");
   // Put into another graph after AddFilter, it keeps Open from using it.
-  ASSERT_EQ(other->AddFilter(filter, L"elsewhere"), S_OK);
+  ASSERT_EQ(other->AddFilter(filter.Get(), L"elsewhere"), S_OK);
   EXPECT_EQ(Int(graph.Call("Open", {Clip("raw.avi")})), 0);
   EXPECT_EQ(Text(graph, "Error"), "the filter 1 is already in another graph");
-  ASSERT_EQ(other->RemoveFilter(filter), S_OK);
+  ASSERT_EQ(other->RemoveFilter(filter.Get()), S_OK);
   EXPECT_EQ(Int(graph.Call("Open", {Clip("raw.avi")})), 1) << Text(graph, "Error");
 }
 

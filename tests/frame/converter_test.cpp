@@ -95,4 +95,41 @@ TEST(Converter, CodePagesOfTheHost) {
   EXPECT_STREQ(sjis.Output(), "\x82\xA0");
 }
 
+// A lone byte 0x5C or 0x2F is the separator in every encoding, both ways, and
+// no other bytes become one: Shift_JIS is read as code page 932, and JOHAB,
+// SHIFT_JISX0213 and ISO646-JP keep their characters with those two bytes
+// as the separators.
+TEST(Converter, SeparatorBytesAreSeparatorsInEveryEncoding) {
+  const size_t kStopped = static_cast<size_t>(-1);
+  struct Case {
+    const char* source;
+    const char* target;
+    std::string input;      // its terminator counted
+    std::string converted;  // with the target's terminator
+    bool whole;
+  } cases[] = {
+      {"SHIFT_JIS", "UTF-8", std::string("a\\b/~\x95\x5C", 8), std::string("a\\b/~\xE8\xA1\xA8", 9), true},
+      {"SJIS", "wchar_t", std::string("\\\x95\x5C", 4), std::string("\\\0\x68\x88\0\0", 6), true},
+      {"UTF-8", "SHIFT_JIS", std::string("\\~\xE8\xA1\xA8", 6), std::string("\\~\x95\x5C", 5), true},
+      {"UTF-8", "SHIFT_JIS", std::string("\xC2\xA5", 3), std::string("", 1), false},
+      {"JOHAB", "wchar_t", std::string("a\\b/\x89\x5C", 7),
+       std::string("a\0\\\0b\0/\0\xA6\xAC\0\0", 12), true},
+      {"JOHAB", "char", std::string("a\\b", 4), std::string("a\\b", 4), true},
+      {"UTF-8", "JOHAB", std::string("a\\b\xEA\xB2\xA6", 7), std::string("a\\b\x89\x5C", 6), true},
+      {"UTF-8", "JOHAB", std::string("a\xE2\x82\xA9" "b", 6), std::string("a", 2), false},
+      {"CP1361", "UTF-8", std::string("\\", 2), std::string("\\", 2), true},
+      {"SHIFT_JISX0213", "UTF-8", std::string("c:\\x\x95\x5C", 7), std::string("c:\\x\xE8\xA1\xA8", 8), true},
+      {"UTF-8", "SHIFT_JISX0213", std::string("\\\xC2\xA5", 4), std::string("\\", 2), false},
+      {"ISO646-JP", "UTF-8", std::string("a\\b", 4), std::string("a\\b", 4), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " to " + c.target + ": " + c.input);
+    Converter conv(c.source, c.target);
+    const size_t result = conv.Convert(c.input.size(), c.input.data());
+    EXPECT_EQ(result != kStopped, c.whole);
+    EXPECT_EQ(Bytes(conv.Output(), c.converted.size()), c.converted);
+    if (c.whole) EXPECT_EQ(conv.OutputBytes(), c.converted.size());
+  }
+}
+
 }  // namespace

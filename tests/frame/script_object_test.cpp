@@ -204,7 +204,7 @@ TEST_P(ScriptObjectTest, PointersReportTheNativeObject) {
   auto object = NewObject();
   MoaLong pointer = object->Get(PointerProp()).value.Int();
   MoaLong ppointer = object->Get(PPointerProp()).value.Int();
-  EXPECT_NE(pointer, 0);
+  EXPECT_EQ(pointer != 0, GetParam().newObjectHasNative);
   ASSERT_NE(ppointer, 0);
   EXPECT_EQ(*reinterpret_cast<MoaLong*>(ppointer), pointer);
 

@@ -2,9 +2,12 @@
 // both Xtras loaded through the test host, the chain's filter handed to the
 // system's graph manager by IBaseFilter(), elements appended by their
 // Pointer, frames from a test source to a test sink.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <opencv2/imgproc/imgproc_c.h>
@@ -58,6 +61,89 @@ TEST_P(ImageFilterInChain, EachKindWorksOnTheFramePixels) {
                     : testing::AssertionFailure() << Roughness(out, bpp) << " against "
                                                   << Roughness(in, bpp);
        }},
+      {"mirror", nullptr, false,
+       [bpp](const Bytes& out, const Bytes& in) {
+         return out == Mirrored(in, bpp) ? testing::AssertionSuccess()
+                                         : testing::AssertionFailure();
+       }},
+      {"flip", nullptr, false,
+       [bpp](const Bytes& out, const Bytes& in) {
+         return out == Flipped(in, bpp) ? testing::AssertionSuccess()
+                                        : testing::AssertionFailure();
+       }},
+      {"posterize", [](ScriptObject& e) { e.Set("Levels", 3); }, false,
+       [](const Bytes& out, const Bytes& in) {
+         std::set<BYTE> values(out.begin(), out.end());
+         for (BYTE v : values)
+           if (v != 0 && v != 128 && v != 255)
+             return testing::AssertionFailure() << "value " << int(v);
+         return out != in && values.size() == 3 ? testing::AssertionSuccess()
+                                                : testing::AssertionFailure();
+       }},
+      {"sepia", nullptr, false,
+       [bpp](const Bytes& out, const Bytes& in) {
+         // Blue, green and red from the classic weights of red, green, blue.
+         const double weights[3][3] = {
+             {0.131, 0.534, 0.272}, {0.168, 0.686, 0.349}, {0.189, 0.769, 0.393}};
+         for (size_t p = 0; p + bpp <= in.size(); p += bpp) {
+           for (int c = 0; c < 3; ++c) {
+             const double want = std::min(
+                 255.0, weights[c][0] * in[p] + weights[c][1] * in[p + 1] + weights[c][2] * in[p + 2]);
+             if (std::abs(out[p + c] - want) > 1)
+               return testing::AssertionFailure() << "pixel " << p / bpp << " channel " << c;
+           }
+           if (out[p] > out[p + 1] || out[p + 1] > out[p + 2])
+             return testing::AssertionFailure() << "pixel " << p / bpp << " is not warm";
+           if (bpp == 4 && out[p + 3] != in[p + 3]) return testing::AssertionFailure() << "alpha";
+         }
+         return testing::AssertionSuccess();
+       }},
+      {"adjust", nullptr, false,
+       [](const Bytes& out, const Bytes& in) {
+         return out == in ? testing::AssertionSuccess() : testing::AssertionFailure();
+       }},
+      {"adjust",
+       [](ScriptObject& e) {
+         e.Set("Brightness", 20);
+         e.Set("Contrast", 150);
+       },
+       false,
+       [bpp](const Bytes& out, const Bytes& in) {
+         return EachChannel(out, in, bpp, [](int c, int o, int i) {
+           if (c == 3) return o == i;
+           return std::abs(o - std::clamp(1.5 * (i - 128) + 128 + 20, 0.0, 255.0)) <= 1;
+         });
+       }},
+      {"adjust", [](ScriptObject& e) { e.Set("Gamma", 200); }, false,
+       [bpp](const Bytes& out, const Bytes& in) {
+         return EachChannel(out, in, bpp, [](int c, int o, int i) {
+           if (c == 3) return o == i;
+           return std::abs(o - 255 * std::sqrt(i / 255.0)) <= 1;
+         });
+       }},
+      {"adjust", [](ScriptObject& e) { e.Set("Saturation", 0); }, false,
+       [bpp](const Bytes& out, const Bytes& in) {
+         return ColoursAreGrey(out, bpp) && out != in ? testing::AssertionSuccess()
+                                                      : testing::AssertionFailure();
+       }},
+      {"sharpen", nullptr, false,
+       [bpp](const Bytes& out, const Bytes& in) {
+         return Roughness(out, bpp) > Roughness(in, bpp)
+                    ? testing::AssertionSuccess()
+                    : testing::AssertionFailure() << Roughness(out, bpp) << " against "
+                                                  << Roughness(in, bpp);
+       }},
+      {"pixelate", [](ScriptObject& e) { e.Set("Block", 4); }, false,
+       [bpp](const Bytes& out, const Bytes& in) {
+         // 32 x 24 pixels: blocks of 4 x 4 fill it exactly.
+         for (int y = 0; y < kHeight; ++y)
+           for (int x = 0; x < kWidth; ++x)
+             for (int c = 0; c < bpp; ++c)
+               if (out[(y * kWidth + x) * bpp + c] !=
+                   out[((y / 4 * 4) * kWidth + x / 4 * 4) * bpp + c])
+                 return testing::AssertionFailure() << "pixel " << x << "," << y;
+         return out != in ? testing::AssertionSuccess() : testing::AssertionFailure();
+       }},
       {"edges", nullptr, true,
        [](const Bytes& out, const Bytes& in) {
          size_t raised = 0;
@@ -91,6 +177,16 @@ TEST_P(ImageFilterInChain, EachKindWorksOnTheFramePixels) {
   wide.Set("Radius", 8);
   const Bytes broad = RunFrames(1)[0].data;
   EXPECT_LT(Roughness(broad, bpp), Roughness(narrow, bpp));
+  // and close to the Gaussian it stands for, at either radius: far closer
+  // than the frame itself is.
+  for (int radius : {2, 8}) {
+    SCOPED_TRACE(radius);
+    wide.Set("Radius", radius);
+    const ReceivedFrame frame = RunFrames(1)[0];
+    const Bytes gaussian = GaussianBlurred(SourceFrame(frame), bpp, radius);
+    EXPECT_LT(MeanDifference(frame.data, gaussian) * 4, MeanDifference(SourceFrame(frame), gaussian))
+        << MeanDifference(frame.data, gaussian);
+  }
 }
 
 TEST_P(ImageFilterInChain, ElementsThreadTheirResultsInChainOrder) {
@@ -107,18 +203,6 @@ TEST_P(ImageFilterInChain, ElementsThreadTheirResultsInChainOrder) {
   }
 }
 
-// The image library's own blur of a frame, as the element makes it.
-Bytes Blurred(Bytes frame, int bytesPerPixel, int radius) {
-  IplImage* image = cvCreateImageHeader(cvSize(kWidth, kHeight), IPL_DEPTH_8U, bytesPerPixel);
-  IplImage* blurred = cvCreateImage(cvSize(kWidth, kHeight), IPL_DEPTH_8U, bytesPerPixel);
-  cvSetData(image, frame.data(), kWidth * bytesPerPixel);
-  cvSmooth(image, blurred, CV_GAUSSIAN, 2 * radius + 1, 2 * radius + 1);
-  cvCopy(blurred, image);
-  cvReleaseImage(&blurred);
-  cvReleaseImageHeader(&image);
-  return frame;
-}
-
 // Frames are checked against every result that one consistent set of
 // settings can give: anything else was made with a torn set. The kinds
 // also make and remake the element's own images while the settings change.
@@ -126,6 +210,8 @@ TEST_P(ImageFilterInChain, SettingsChangedFromAnotherThreadWhileThousandsOfFrame
   constexpr int kFrames = 3000;
   const int levels[] = {64, 128, 192};
   const int radii[] = {1, 3};
+  // The box widths that stand for the Gaussians of those radii.
+  const int boxWidths[][3] = {{1, 1, 3}, {3, 3, 3}};
   ScriptObject& element = AppendElement("invert");
   StartFrames(kFrames);
 
@@ -154,8 +240,8 @@ TEST_P(ImageFilterInChain, SettingsChangedFromAnotherThreadWhileThousandsOfFrame
     bool consistent = frame.data == in || frame.data == Inverted(in) ||
                       ColoursAreGrey(frame.data, BytesPerPixel());
     for (int level : levels) consistent = consistent || frame.data == Thresholded(in, level);
-    for (int radius : radii)
-      consistent = consistent || frame.data == Blurred(in, BytesPerPixel(), radius);
+    for (const auto& widths : boxWidths)
+      consistent = consistent || frame.data == BoxBlurred(in, BytesPerPixel(), widths);
     torn += !consistent;
   }
   EXPECT_EQ(torn, 0);

@@ -19,7 +19,9 @@ const MoaID kScriptClass =
 const char kInterfaceText[] =
     "\xA1\xE1" "common\r-Interface:STRING\r+Directorcode:STRING\r-Pointer:LONG_PTR\r"
     "-PPointer:LONG_PTR\r-IID:GUID\r"
-    "\xA1\xE1" "ImageFilter\r+Kind:STRING\r+Level:INT\r+Radius:INT\r+Low:INT\r+High:INT\r";
+    "\xA1\xE1" "ImageFilter\r+Kind:STRING\r+Level:INT\r+Radius:INT\r+Low:INT\r+High:INT\r"
+    "+Amount:INT\r+Block:INT\r+Levels:INT\r+Brightness:INT\r+Contrast:INT\r+Saturation:INT\r"
+    "+Gamma:INT\r";
 
 class ImageFilterMembers : public ::testing::Test {
  protected:
@@ -128,9 +130,18 @@ TEST_F(ImageFilterMembers, KindTakesTheNamesItKnowsInAnyCaseAndKeepsItsOwnOtherw
     const char* expected;
   } steps[] = {
       {"invert", "invert"},     {"grey", "grey"},   {"THRESHOLD", "threshold"},
-      {"Blur", "blur"},         {"edges", "edges"}, {"sharpen", "edges"},
+      {"Blur", "blur"},         {"edges", "edges"}, {"emboss", "edges"},
       {"", "edges"},            {3, "edges"},       {"edges ", "edges"},
       {"nothing", "nothing"},   {"invert", "invert"},
+      {"Sharpen", "sharpen"},   {"MIRROR", "mirror"}, {"flip", "flip"},
+      {"Pixelate", "pixelate"}, {"sepia", "sepia"},   {"posterize", "posterize"},
+      {"Adjust", "adjust"},     {"invert", "invert"},
+      // A kind's name with more letters, or fewer, names no kind, whatever
+      // the kind is at the time.
+      {"invertx", "invert"},    {"Greyish", "invert"}, {"blurry", "invert"},
+      {"edge", "invert"},       {"flipped", "invert"}, {"sepiatone", "invert"},
+      {"grey", "grey"},         {"inverted", "grey"},  {"gre", "grey"},
+      {"adjustment", "grey"},   {"nothingness", "grey"},  {"invert", "invert"},
   };
   for (const Step& step : steps) {
     EXPECT_EQ(element->Set("Kind", step.written), 0);
@@ -149,6 +160,13 @@ TEST_F(ImageFilterMembers, ParametersStartAtTheirDefaultsAndStayWithinTheirRange
       {"Radius", 2, 1, 20, 7},
       {"Low", 50, 0, 1000, 321},
       {"High", 150, 0, 1000, 999},
+      {"Amount", 100, 0, 500, 250},
+      {"Block", 8, 2, 100, 16},
+      {"Levels", 4, 2, 64, 5},
+      {"Brightness", 0, -255, 255, -40},
+      {"Contrast", 100, 0, 400, 150},
+      {"Saturation", 100, 0, 400, 0},
+      {"Gamma", 100, 10, 1000, 220},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prop);
@@ -163,7 +181,7 @@ TEST_F(ImageFilterMembers, ParametersStartAtTheirDefaultsAndStayWithinTheirRange
     EXPECT_EQ(Int(c.prop), c.highest);
     element->Set(c.prop, static_cast<int>(c.highest));
     EXPECT_EQ(Int(c.prop), c.highest);
-    EXPECT_EQ(element->Call("SetAt", {c.prop, 0}).status, 0);
+    EXPECT_EQ(element->Call("SetAt", {c.prop, static_cast<int>(c.lowest - 1)}).status, 0);
     EXPECT_EQ(element->Call("GetAt", {c.prop}).value.Int(), c.lowest)
         << "SetAt writes its value, clamped";
   }
@@ -174,8 +192,9 @@ TEST_F(ImageFilterMembers, ParametersStartAtTheirDefaultsAndStayWithinTheirRange
 }
 
 TEST_F(ImageFilterMembers, KindNamesAreConvertedFromAndToTheHostEncoding) {
-  element->Set("DirectorCode", "UTF-16LE");
-  EXPECT_EQ(element->Set("Kind", std::string("g\0r\0e\0y\0\0", 9)), 0);
+  // Under "JAVA" the bytes \u0067 stand for the letter g.
+  element->Set("DirectorCode", "JAVA");
+  EXPECT_EQ(element->Set("Kind", "\\u0067\\u0072ey"), 0);
   element->Set("DirectorCode", "UTF-8");
   EXPECT_EQ(Kind(), "grey");
 }

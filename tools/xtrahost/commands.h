@@ -16,8 +16,9 @@ using Arguments = std::vector<std::wstring>;
 // Exit codes shared by the subcommands.
 enum ExitCode { kSucceeded = 0, kSomethingFailed = 1, kCannotStart = 2 };
 
-// script [--echo] [FILE | -]: the message window, fed from a file or
-// standard input; --echo shows each line before its output.
+// script [--echo] [--stage WxH] [FILE | -]: the message window, fed from a
+// file or standard input; --echo shows each line before its output, --stage
+// opens a window of that client size standing in for Director's stage.
 int RunScriptCommand(const GlobalOptions& options, Arguments arguments);
 
 // video [OPTIONS]: frames through FrameSieveChain in a DirectShow graph.

@@ -19,20 +19,25 @@ std::string NameInMessageTable(const std::string& table) {
 
 }  // namespace
 
-HostSession::HostSession(const std::wstring& xtrasFolder, FILE* warnings)
-    : guidClass_(host_, CLSID_GuidXtra, "GUID"),
-      baseFilterClass_(host_, CLSID_BaseFilterXtra, "IBaseFilter", true) {
+HostSession::HostSession(const std::wstring& xtrasFolder, FILE* warnings) {
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileW((xtrasFolder + L"\\*.x32").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) {
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        Load(xtrasFolder + L"\\" + entry.cFileName, warnings);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+  } else {
     fprintf(warnings, "xtrahost: no Xtras (*.x32) in %s\n", Utf8(xtrasFolder).c_str());
-    return;
   }
-  do {
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      Load(xtrasFolder + L"\\" + entry.cFileName, warnings);
-  } while (FindNextFileW(find, &entry));
-  FindClose(find);
+  // The IBaseFilter stand-in keeps the filter it is handed referenced, as
+  // the Xtra does.
+  if (!host_.OffersClass(CLSID_GuidXtra))
+    standIns_.push_back(std::make_unique<testhost::StandInClass>(host_, CLSID_GuidXtra, "GUID"));
+  if (!host_.OffersClass(CLSID_BaseFilterXtra))
+    standIns_.push_back(std::make_unique<testhost::StandInClass>(host_, CLSID_BaseFilterXtra,
+                                                                 "IBaseFilter", true));
 }
 
 // Modules go before the stand-ins and the host they were given.

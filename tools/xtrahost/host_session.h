@@ -1,7 +1,8 @@
 // Director as xtrahost plays it: the test host with every Xtra of a folder
-// loaded and registered, as the host does when it starts, and stand-ins for
-// the classes of other Xtras that these Xtras ask the host to make (the GUID
-// Xtra's class behind IID, the class registered under the ID of IBaseFilter).
+// loaded and registered, as the host does when it starts, so that the host
+// makes objects of their classes for one another (the GUID Xtra's class
+// behind IID, the IBaseFilter Xtra's behind FrameSieveChain's IBaseFilter()).
+// A class of these two that no Xtra of the folder offers gets a stand-in.
 #pragma once
 
 #include <cstdio>
@@ -28,8 +29,6 @@ class HostSession {
   // line), compared without regard to case; null if none did.
   testhost::XtraModule* FindXtra(const std::string& name);
   std::vector<std::string> XtraNames() const;
-  // The objects that FrameSieveChain's IBaseFilter() hands the filter to.
-  testhost::StandInClass& BaseFilterClass() { return baseFilterClass_; }
 
  private:
   struct LoadedXtra {
@@ -39,9 +38,8 @@ class HostSession {
   void Load(const std::wstring& path, FILE* warnings);
 
   testhost::TestHost host_;
-  testhost::StandInClass guidClass_;
-  testhost::StandInClass baseFilterClass_;
   std::vector<LoadedXtra> xtras_;
+  std::vector<std::unique_ptr<testhost::StandInClass>> standIns_;
 };
 
 }  // namespace xtrahost

@@ -24,9 +24,10 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {L"script", "[--echo] [FILE | -]",
+    {L"script", "[--echo] [--stage WxH] [FILE | -]",
      "run message-window statements from FILE, or from standard input;\n"
-     "      --echo shows each line before what it prints",
+     "      --echo shows each line before what it prints; --stage opens a window\n"
+     "      of that size standing in for Director's stage while the script runs",
      RunScriptCommand},
     {L"video", "[OPTIONS]",
      "play frames through FrameSieveChain in a DirectShow graph (video --help)", RunVideoCommand},

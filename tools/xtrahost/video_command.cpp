@@ -14,14 +14,16 @@
 
 #include "chain_script.h"
 #include "chain_timer.h"
+#include "com_apartment.h"
 #include "commands.h"
 #include "deadline.h"
+#include "example_elements.h"
 #include "file_input.h"
 #include "frame_sink.h"
 #include "frame_source.h"
 #include "frame_writer.h"
 #include "host_session.h"
-#include "example_elements.h"
+#include "interruption.h"
 #include "program_folder.h"
 #include "progress_bar.h"
 #include "script_interpreter.h"
@@ -40,22 +42,17 @@ namespace xtrahost {
 namespace {
 
 constexpr long kProgressIntervalMs = 100;
-// How long the system's parts may take to build the graph, and to deliver
-// the next frame, before the run is given up (see Deadline).
-constexpr DWORD kGraphBuildingLimitMs = 30000;
-constexpr DWORD kFrameLimitMs = 30000;
+
+// A limit for messages: "30 s", "0.25 s".
+std::string Seconds(int milliseconds) {
+  char text[32];
+  snprintf(text, sizeof text, "%g s", milliseconds / 1000.0);
+  return text;
+}
 
 void PrintVideoUsage(FILE* to) {
   fprintf(to, "usage: xtrahost [--xtras DIR] video [OPTIONS]\n\noptions:\n%s", kVideoOptionsHelp);
 }
-
-struct ComApartment {
-  ComApartment() : result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ComApartment() {
-    if (SUCCEEDED(result)) CoUninitialize();
-  }
-  HRESULT result;
-};
 
 void Check(HRESULT hr, const std::string& what) {
   if (FAILED(hr)) throw std::runtime_error(what + " (" + Hex(hr) + ")");
@@ -79,14 +76,14 @@ struct Outcome {
 };
 
 // Runs the graph to the end of the stream, with the progress bar.
-Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
+Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink, int frameLimitMs) {
   Outcome outcome;
   Deadline stalled(
-      kFrameLimitMs,
-      [&sink] {
+      frameLimitMs,
+      [&sink, frameLimitMs] {
         sink.DiscardOutput();
-        fprintf(stderr, "\nxtrahost: no frame arrived for %lu s: the system's parts stalled\n",
-                kFrameLimitMs / 1000);
+        fprintf(stderr, "\nxtrahost: no frame arrived for %s: the system's parts stalled\n",
+                Seconds(frameLimitMs).c_str());
       },
       kSomethingFailed);
   ProgressBar progress(feed.expectedFrames);
@@ -112,7 +109,6 @@ Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
   hr = graph.Stop();
   if (FAILED(hr) && outcome.failure.empty())
     outcome.failure = "the graph does not stop (" + Hex(hr) + ")";
-  sink.FinishOutput();
   outcome.frames = sink.FramesReceived();
   outcome.seconds = static_cast<double>(ended.QuadPart - started.QuadPart) / frequency.QuadPart;
   // The sink knows best why a frame went missing; the source says where.
@@ -123,6 +119,13 @@ Outcome Play(VideoGraph& graph, const Feed& feed, FrameSink& sink) {
     outcome.failure = std::to_string(outcome.frames) + " of " + std::to_string(expected) +
                       " frames arrived" +
                       (feed.source ? "" : ": the file is damaged or cut short");
+  // Only a run that succeeded replaces what --out names.
+  if (!outcome.failure.empty()) {
+    sink.DiscardOutput();
+    return outcome;
+  }
+  sink.FinishOutput();
+  outcome.failure = sink.Failure();
   return outcome;
 }
 
@@ -130,7 +133,9 @@ int Report(const Outcome& outcome, const ChainTimer& timer, const FrameSink& sin
   printf("frames: %d\n", outcome.frames);
   printf("frames per second: %.1f\n", outcome.seconds > 0 ? outcome.frames / outcome.seconds : 0.0);
   printf("chain time per frame: %.3f ms\n", timer.SecondsPerFrame() * 1000);
-  if (!sink.Destination().empty()) printf("frames written to: %s\n", sink.Destination().c_str());
+  // A failed run's AVI file is not written.
+  if (!sink.Destination().empty() && outcome.failure.empty())
+    printf("frames written to: %s\n", sink.Destination().c_str());
   fflush(stdout);
   if (outcome.failure.empty()) return kSucceeded;
   fprintf(stderr, "xtrahost: %s\n", outcome.failure.c_str());
@@ -154,7 +159,7 @@ bool RunChainStatements(Interpreter& interpreter, ChainScript& script, const std
 }
 
 int RunGraph(const GlobalOptions& global, const VideoOptions& options,
-             std::unique_ptr<FrameSupply> supply, std::unique_ptr<FrameWriter> writer) {
+             std::unique_ptr<FrameSupply> supply, std::shared_ptr<FrameWriter> writer) {
   // Declared in this order so that they go in the other: the graph (and with
   // it the filter) before the script's objects and the elements it calls,
   // those before the Xtras' modules.
@@ -166,7 +171,7 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   Feed feed;
   if (supply) feed.source = FrameSource::Make(std::move(supply));
   // A file is stopped at --frames by the sink; the test pattern ends by itself.
-  ComPtr<FrameSink> sink = FrameSink::Make(std::move(writer), feed.source ? 0 : options.frames);
+  ComPtr<FrameSink> sink = FrameSink::Make(writer, feed.source ? 0 : options.frames);
 
   ChainScript script(session);
   script.SetProperty("Alignment", options.AlignmentToSet());
@@ -180,6 +185,12 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
     return kCannotStart;
   }
   script.Append(timer.StartElement());
+  // A script's ClearFilter takes the timer's first element out with the
+  // rest: it goes straight back in, first again.
+  interpreter.ObserveMethods([&](IMoaMmXValue* object, const std::string& method) {
+    if (script.Is(object) && _stricmp(method.c_str(), "ClearFilter") == 0)
+      script.Append(timer.StartElement());
+  });
   if (!options.scriptFile.empty() && !RunChainStatements(interpreter, script, options.scriptFile))
     return kSomethingFailed;
   for (void* element : chain) script.Append(element);
@@ -189,11 +200,11 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   // A damaged file can stall the system's parser inside Connect for good.
   std::optional<Deadline> building;
   building.emplace(
-      kGraphBuildingLimitMs,
-      [&sink] {
+      options.buildLimitMs,
+      [&sink, &options] {
         sink->DiscardOutput();
-        fprintf(stderr, "xtrahost: the system's parts did not build the graph in %lu s; "
-                "the input may be damaged\n", kGraphBuildingLimitMs / 1000);
+        fprintf(stderr, "xtrahost: the system's parts did not build the graph in %s; "
+                "the input may be damaged\n", Seconds(options.buildLimitMs).c_str());
       },
       kSomethingFailed);
   Check(graph.Create(), "cannot make a filter graph");
@@ -223,7 +234,7 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
   script.Release();
   building.reset();
 
-  Outcome outcome = Play(graph, feed, *sink.Get());
+  Outcome outcome = Play(graph, feed, *sink.Get(), options.frameLimitMs);
   graph.Release();
   return Report(outcome, timer, *sink.Get());
 }
@@ -231,9 +242,12 @@ int RunGraph(const GlobalOptions& global, const VideoOptions& options,
 }  // namespace
 
 int RunVideoCommand(const GlobalOptions& global, Arguments arguments) {
+  // An interrupted run ends with a message and exit code 1, leaving no
+  // unfinished output.
+  Interruption interruption;
   VideoOptions options;
   std::unique_ptr<FrameSupply> supply;
-  std::unique_ptr<FrameWriter> writer;
+  std::shared_ptr<FrameWriter> writer;
   try {
     options = ParseVideoOptions(arguments);
     if (options.help) {
@@ -268,8 +282,9 @@ int RunVideoCommand(const GlobalOptions& global, Arguments arguments) {
     fprintf(stderr, "xtrahost: %s\n", error.what());
     return kCannotStart;
   }
+  if (writer) interruption.SetGiveUp([writer] { writer->Abandon(); });
   try {
-    return RunGraph(global, options, std::move(supply), std::move(writer));
+    return RunGraph(global, options, std::move(supply), writer);
   } catch (const std::runtime_error& error) {
     fprintf(stderr, "xtrahost: %s\n", error.what());
     return kSomethingFailed;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "stack_guard.h"
+
 namespace fsc_filter {
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 struct GuardFrame {
   EXCEPTION_REGISTRATION_RECORD record;
   void* resume[5];  // __builtin_setjmp's buffer
+  volatile DWORD code;  // of the exception that ended the call
 };
 
 NT_TIB* ThreadInformation() { return reinterpret_cast<NT_TIB*>(NtCurrentTeb()); }
@@ -50,6 +53,7 @@ EXCEPTION_DISPOSITION NTAPI GuardHandler(EXCEPTION_RECORD* exception, void* esta
   if (exception->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND))
     return ExceptionContinueSearch;
   UnwindFramesAbove(establisher, exception);
+  static_cast<GuardFrame*>(establisher)->code = exception->ExceptionCode;
   __builtin_longjmp(static_cast<GuardFrame*>(establisher)->resume, 1);
 }
 
@@ -63,6 +67,7 @@ bool CallWithFaultGuard(void (*call)(void* context), void* context) noexcept {
   if (__builtin_setjmp(frame.resume) != 0) {
     // Resumed by the handler: the frames above are unwound, ours is on top.
     thread->ExceptionList = frame.record.Next;
+    if (frame.code == EXCEPTION_STACK_OVERFLOW) RearmStackGuard();
     return false;
   }
   thread->ExceptionList = &frame.record;

@@ -1,3 +1,5 @@
+// The structured-exception frame around calls into foreign code: a fault in
+// an element ends its call, not the streaming thread or the host.
 #pragma once
 
 namespace fsc_filter {
@@ -8,7 +10,9 @@ namespace fsc_filter {
 // by another compiler's runtime such as a 32-bit MSVC `throw` with code
 // 0xE06D7363, anything raised with RaiseException) is caught here: the
 // system first unwinds the frames inside `call`, running their own unwind
-// handlers, then control returns here with false.
+// handlers, then control returns here with false. After a stack overflow
+// the thread's guard page is armed again, so that every overflow on the
+// thread is caught, not only the first.
 //
 // Our own compiler's C++ exceptions do not travel through the system's
 // dispatch on this target; `call` must catch them itself and never let one

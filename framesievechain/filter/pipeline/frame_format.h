@@ -1,3 +1,5 @@
+// The picture geometry that a video media type announces, read from its
+// format block.
 #pragma once
 
 #include <windows.h>

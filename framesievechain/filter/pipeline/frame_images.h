@@ -1,3 +1,5 @@
+// The images the pipeline keeps for one frame geometry: the frame image over
+// each sample's buffer and the display image the drawing converts into.
 #pragma once
 
 #include <opencv2/core/core_c.h>

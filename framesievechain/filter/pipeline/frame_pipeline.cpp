@@ -24,21 +24,21 @@ void FramePipeline::SampleScope::Finish() {
   pipeline_.chainLock_.Unlock();
 }
 
-FramePipeline::FramePipeline(const FilterSettings& settings) : settings_(settings) {}
+FramePipeline::FramePipeline(const ChainSettings& settings) : settings_(settings) {}
 
 FramePipeline::~FramePipeline() { TearDown(); }
 
-void FramePipeline::AppendFilter(LONG_PTR address) {
+bool FramePipeline::AppendElement(LONG_PTR address) {
   dshow::CAutoLock hold(&chainLock_);
-  chain_.Append(address);
+  return chain_.Append(address);
 }
 
-void FramePipeline::RemoveFilter(LONG_PTR address) {
+void FramePipeline::RemoveElement(LONG_PTR address) {
   dshow::CAutoLock hold(&chainLock_);
   chain_.Remove(address);
 }
 
-void FramePipeline::ClearFilter() {
+void FramePipeline::ClearElements() {
   dshow::CAutoLock hold(&chainLock_);
   chain_.Clear();
 }
@@ -61,7 +61,7 @@ void FramePipeline::RunChain(const AM_MEDIA_TYPE& type, BYTE* buffer, long buffe
 
   rowStep_ = format->rowBytes;
   cvSetData(images_.frame, buffer, rowStep_);
-  const IplImage* result = chain_.Run(ImageFilterEntry::Process, images_.frame);
+  const IplImage* result = chain_.Run(ElementEntry::Process, images_.frame);
   if (result == nullptr) return;  // an element failed: nothing more for this sample
   if (settings_.show.load(std::memory_order_relaxed))
     DrawChainResult(result, images_.frame, images_.display,
@@ -75,14 +75,14 @@ void FramePipeline::SetUp(const FrameFormat& format, BYTE* buffer, long bufferBy
   if (!MakeFrameImages(format, channels, bufferBytes, &images_)) return;
   rowStep_ = format.rowBytes;
   cvSetData(images_.frame, buffer, rowStep_);
-  chain_.Run(ImageFilterEntry::Setup, images_.frame);
+  chain_.Run(ElementEntry::Setup, images_.frame);
 }
 
 // Runs on the thread that destroys the filter, when no sample can arrive.
 // The frame image still points at the last sample's buffer, which the
 // elements may no longer read.
 void FramePipeline::TearDown() noexcept {
-  if (images_.frame != nullptr) chain_.Run(ImageFilterEntry::Teardown, images_.frame);
+  if (images_.frame != nullptr) chain_.Run(ElementEntry::Teardown, images_.frame);
   ReleaseFrameImages(&images_);
 }
 

@@ -1,17 +1,19 @@
+// The filter's work on each sample: the chain under its lock, its set-up
+// and teardown, and the drawing of its result into the frame.
 #pragma once
 
 #include <windows.h>
 #include <strmif.h>
 
-#include "filter_settings.h"
+#include "chain_settings.h"
 #include "frame_images.h"
-#include "image_chain.h"
+#include "element_chain.h"
 #include "lock.h"
 
 namespace fsc_filter {
 
 // The per-sample work of the filter: each video sample is wrapped in place
-// as the frame image, threaded through the chain of image filters and, with
+// as the frame image, threaded through the chain of elements and, with
 // Show set, the chain's grey result is drawn back into it by copy or, with
 // Mixed set, by saturating add.
 //
@@ -52,18 +54,19 @@ class FramePipeline {
 
   // Script thread. `settings` outlive the pipeline; Alignment is read at
   // set-up, Show and Mixed once per sample.
-  explicit FramePipeline(const FilterSettings& settings);
+  explicit FramePipeline(const ChainSettings& settings);
   // Releasing thread: gives the elements their Teardown and frees the images.
   ~FramePipeline();
   FramePipeline(const FramePipeline&) = delete;
   FramePipeline& operator=(const FramePipeline&) = delete;
 
   // Script thread: chain edits, under the chain lock. They never call an
-  // element; once RemoveFilter or ClearFilter has returned, a removed
+  // element; once RemoveElement or ClearElements has returned, a removed
   // element gets no further call.
-  void AppendFilter(LONG_PTR address);  // 0 is not added
-  void RemoveFilter(LONG_PTR address);  // the first equal entry only
-  void ClearFilter();
+  // False, with nothing added, for an address that is plainly no element.
+  bool AppendElement(LONG_PTR address);
+  void RemoveElement(LONG_PTR address);  // the first equal entry only
+  void ClearElements();
 
   // Streaming thread: SampleScope's work under a scope of its own.
   void ProcessSample(const AM_MEDIA_TYPE& type, BYTE* buffer, long bufferBytes) noexcept;
@@ -79,9 +82,9 @@ class FramePipeline {
   void SetUp(const FrameFormat& format, BYTE* buffer, long bufferBytes);
   void TearDown() noexcept;
 
-  ImageChain chain_;
+  ElementChain chain_;
   dshow::CCritSec chainLock_;  // re-entrant for its holder
-  const FilterSettings& settings_;
+  const ChainSettings& settings_;
   FrameImages images_;
   int rowStep_ = 0;
 };

@@ -106,7 +106,7 @@ bool SharePixels(const IplImage& a, const IplImage& b) {
 // Plain pixel-interleaved 8-bit rows over the whole image, as the row kernels
 // read and write them; anything else (a region of interest, another depth,
 // rows shorter than the width) goes through the image library, which raises
-// the same errors as before for what it cannot take.
+// its own errors for what it cannot take.
 bool PlainRows(const IplImage& image, int channels) {
   return image.depth == IPL_DEPTH_8U && image.nChannels == channels && image.roi == nullptr &&
          image.imageData != nullptr && image.widthStep >= image.width * channels;

@@ -1,3 +1,5 @@
+// The chain's grey result drawn back into the frame, by copy or by
+// saturating add.
 #pragma once
 
 #include <opencv2/core/core_c.h>

@@ -11,16 +11,16 @@
 #include <cstring>
 #include <memory>
 
-#include "image_filter.h"
+#include "element_call.h"
 #include "imagefilters.h"
 
 using namespace fsc_filter;
 
 namespace {
 
-constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;
-constexpr ImageFilterEntry kProcess = ImageFilterEntry::Process;
-constexpr ImageFilterEntry kTeardown = ImageFilterEntry::Teardown;
+constexpr ElementEntry kSetup = ElementEntry::Setup;
+constexpr ElementEntry kProcess = ElementEntry::Process;
+constexpr ElementEntry kTeardown = ElementEntry::Teardown;
 
 class ImageFiltersModule : public ::testing::Test {
  protected:
@@ -88,8 +88,8 @@ TEST_F(ImageFiltersModule, InvertTurnsEveryByteWithinTheGeometryInPlace) {
     IplImage* image = PatternImage(5, 3, channels);
     const std::string before = Bytes(image);
     void* invert = Make("invert");
-    for (ImageFilterEntry entry : {kSetup, kProcess}) {
-      ASSERT_EQ(CallImageFilter(invert, entry, image), image);
+    for (ElementEntry entry : {kSetup, kProcess}) {
+      ASSERT_EQ(CallElement(invert, entry, image), image);
       bool inverted = entry == kSetup;
       for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->widthStep; ++x) {
@@ -100,7 +100,7 @@ TEST_F(ImageFiltersModule, InvertTurnsEveryByteWithinTheGeometryInPlace) {
         }
       // The second pass turns the bytes back.
     }
-    EXPECT_EQ(CallImageFilter(invert, kTeardown, image), image);
+    EXPECT_EQ(CallElement(invert, kTeardown, image), image);
     EXPECT_EQ(Bytes(image), before);
   }
 }
@@ -109,8 +109,8 @@ TEST_F(ImageFiltersModule, NothingReturnsTheImageUntouched) {
   IplImage* image = PatternImage(6, 4, 3);
   const std::string before = Bytes(image);
   void* nothing = Make("nothing");
-  for (ImageFilterEntry entry : {kSetup, kProcess, kTeardown})
-    EXPECT_EQ(CallImageFilter(nothing, entry, image), image);
+  for (ElementEntry entry : {kSetup, kProcess, kTeardown})
+    EXPECT_EQ(CallElement(nothing, entry, image), image);
   EXPECT_EQ(Bytes(image), before);
 }
 
@@ -120,8 +120,8 @@ TEST_F(ImageFiltersModule, EdgesGivesAGreyImageOfTheFramesSizeMarkingTheEdge) {
     IplImage* frame = StepImage(32, 24, channels);
     const std::string before = Bytes(frame);
     void* edges = Make("edges");
-    for (ImageFilterEntry entry : {kSetup, kProcess}) {
-      IplImage* result = CallImageFilter(edges, entry, frame);
+    for (ElementEntry entry : {kSetup, kProcess}) {
+      IplImage* result = CallElement(edges, entry, frame);
       ASSERT_NE(result, nullptr);
       ASSERT_NE(result, frame);
       EXPECT_EQ(result->nChannels, 1);
@@ -143,17 +143,17 @@ TEST_F(ImageFiltersModule, EdgesGivesAGreyImageOfTheFramesSizeMarkingTheEdge) {
       EXPECT_EQ(onStep, 20);
     }
     EXPECT_EQ(Bytes(frame), before) << "the frame is only read";
-    EXPECT_EQ(CallImageFilter(edges, kTeardown, frame), frame);
+    EXPECT_EQ(CallElement(edges, kTeardown, frame), frame);
   }
 }
 
 TEST_F(ImageFiltersModule, EdgesFollowsTheFrameWithoutSetupAndAcrossSizes) {
   void* edges = Make("edges");
   // Appended after the chain was set up: its first call is Process.
-  IplImage* small = CallImageFilter(edges, kProcess, StepImage(16, 8, 3));
+  IplImage* small = CallElement(edges, kProcess, StepImage(16, 8, 3));
   EXPECT_EQ(small->width, 16);
   EXPECT_EQ(small->height, 8);
-  IplImage* large = CallImageFilter(edges, kProcess, StepImage(40, 30, 3));
+  IplImage* large = CallElement(edges, kProcess, StepImage(40, 30, 3));
   EXPECT_EQ(large->width, 40);
   EXPECT_EQ(large->height, 30);
   EXPECT_EQ(large->nChannels, 1);
@@ -165,11 +165,11 @@ TEST_F(ImageFiltersModule, TeardownTouchesNoPixelsOfTheLastFrame) {
   for (const char* kind : {"invert", "edges", "nothing"}) {
     SCOPED_TRACE(kind);
     void* element = Make(kind);
-    CallImageFilter(element, kSetup, frame);
+    CallElement(element, kSetup, frame);
     IplImage stale = *frame;
     stale.imageData = nullptr;
     stale.imageDataOrigin = nullptr;
-    EXPECT_EQ(CallImageFilter(element, kTeardown, &stale), &stale);
+    EXPECT_EQ(CallElement(element, kTeardown, &stale), &stale);
   }
 }
 
@@ -182,11 +182,11 @@ TEST_F(ImageFiltersModule, PicturesWithoutAGreyFormOrPixelsComeBackAsTheyWent) {
   noPixels.imageDataOrigin = nullptr;
   for (IplImage* image : {deep, twoChannels, &noPixels}) {
     void* edges = Make("edges");
-    EXPECT_EQ(CallImageFilter(edges, kSetup, image), image);
-    EXPECT_EQ(CallImageFilter(edges, kProcess, image), image);
+    EXPECT_EQ(CallElement(edges, kSetup, image), image);
+    EXPECT_EQ(CallElement(edges, kProcess, image), image);
   }
   void* invert = Make("invert");
-  EXPECT_EQ(CallImageFilter(invert, kProcess, &noPixels), &noPixels);
+  EXPECT_EQ(CallElement(invert, kProcess, &noPixels), &noPixels);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(TextFileTest, ReadTranslatesAndEndsWithZeros) {
       {L"eof.txt", "ab\x1A" "cd", "ab", L"\u6261\u631A\u0064"},
       {L"zero_byte.txt", std::string("ab\0cd", 5), "ab", L"\u6261\u6300\u0064"},
       {L"wide_zero.txt", std::string("A\0\0\0B\0", 6), "A", L"A"},
-      {L"mark.txt", std::string("\xFF\xFE" "A\0", 4), "\xFF\xFE" "A", L"\uFEFF" L"A"},
+      {L"mark.txt", std::string("\xFF\xFE" "A\0", 4), "\xFF\xFE" "A", L"A"},
       {L"odd.txt", std::string("A\0B", 3), "A", L"AB"},
       {L"wide_eof.txt", std::string("A\0\x1A\x01" "B\0", 6), "A", L"A\u011AB"},
       {L"wide_lf.txt", std::string("A\0\r\n\0", 5), "A", L"A\n"},
@@ -161,12 +161,13 @@ TEST_F(TextFileTest, WrittenNarrowTextReadsBackUpToA0x1AByte) {
 // the files keep their text-mode line ends all the same.
 TEST_F(TextFileTest, TextModeHoldsWhenTheRuntimeDefaultIsBinary) {
   WriteBytes(L"in.txt", "a\r\nb");
+  WriteBytes(L"in-w.txt", std::string("a\0\r\0\n\0b\0", 8));
   const int savedMode = _fmode;
   _fmode = _O_BINARY;
   const int written = WriteTextFile(Path(L"out.txt").c_str(), "a\nb", 3);
   TextBuffer narrow, wide;
   const int narrowRead = ReadNarrowTextFile(Path(L"in.txt").c_str(), narrow);
-  const int wideRead = ReadWideTextFile(Path(L"in.txt").c_str(), wide);
+  const int wideRead = ReadWideTextFile(Path(L"in-w.txt").c_str(), wide);
   _fmode = savedMode;
 
   EXPECT_EQ(written, 1);
@@ -174,7 +175,7 @@ TEST_F(TextFileTest, TextModeHoldsWhenTheRuntimeDefaultIsBinary) {
   ASSERT_EQ(narrowRead, 1);
   ASSERT_EQ(wideRead, 1);
   EXPECT_EQ(NarrowView(narrow), "a\nb");
-  EXPECT_EQ(WideView(wide), L"\u0A61\u0062");
+  EXPECT_EQ(WideView(wide), L"a\nb");
 }
 
 // Wine gives a Windows program the machine's /dev/full as Z:\dev\full: every

@@ -21,9 +21,8 @@ struct MadeFilter {
 };
 
 inline MadeFilter MakeFrameSieveChain() {
-  HRESULT ignored = S_OK;
   MadeFilter made;
-  made.object = new fsc_filter::FrameSieveChain(&ignored);
+  made.object = new fsc_filter::FrameSieveChain();
   made.filter = static_cast<IBaseFilter*>(made.object);  // the first reference
   return made;
 }

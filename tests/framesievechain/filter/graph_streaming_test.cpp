@@ -259,7 +259,9 @@ TEST_F(FilterInGraph, StopsWhileFramesStreamAndRunsAgain) {
 }
 
 TEST_F(FilterInGraph, TakesBatchesOneSampleAtATime) {
-  Build(MakeRgbType(3, 320, 240), 3, TestSourceOptions{false, false, 3});
+  TestSourceOptions threeBuffers;
+  threeBuffers.bufferCount = 3;
+  Build(MakeRgbType(3, 320, 240), 3, threeBuffers);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   ComPtr<IPin> input;
   ASSERT_EQ(S_OK, made_.filter->FindPin(L"In", input.GetAddressOf()));

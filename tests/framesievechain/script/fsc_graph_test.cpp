@@ -146,6 +146,44 @@ TEST_P(FscInGraph, ShowClearAndAClearedChainLeaveFramesAsTheyCame) {
   EXPECT_EQ(frames[1].data, SourceFrame(3));
 }
 
+// Addresses that a script may hand to AppendFilter by mistake, each plainly
+// no element: AppendFilter leaves them out, the elements after them work on
+// every frame, and the filter's end calls none of them.
+TEST_P(FscInGraph, AddressesThatArePlainlyNoElementAreLeftOut) {
+  XtraModule fileModule(host, XtraPath(L"File.x32"));
+  ASSERT_TRUE(fileModule.Loaded());
+  ScriptObject file(host, fileModule.New());
+  ScriptObject otherChain(host, module->New());
+  static const char kText[] = "not an element at all";
+  std::vector<void*> zeros(4, nullptr);
+  void* released = VirtualAlloc(nullptr, 4096, MEM_COMMIT, PAGE_READWRITE);
+  VirtualFree(released, 0, MEM_RELEASE);
+  struct Case {
+    const char* what;
+    int address;
+  } cases[] = {
+      {"its own Pointer", fsc->Get("Pointer").value.Int()},
+      {"another FrameSieveChain's Pointer", otherChain.Get("Pointer").value.Int()},
+      {"a File object's Pointer", file.Get("Pointer").value.Int()},
+      {"text", static_cast<int>(reinterpret_cast<intptr_t>(kText))},
+      {"a block of zeros", static_cast<int>(reinterpret_cast<intptr_t>(zeros.data()))},
+      {"memory given back", static_cast<int>(reinterpret_cast<intptr_t>(released))},
+      {"a small number", 16},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.address, 0) << c.what;
+    EXPECT_EQ(fsc->Call("AppendFilter", {c.address}).status, 0) << c.what;
+  }
+  fsc->Call("AppendFilter", {elements->Make("invert")});
+  std::vector<ReceivedFrame> frames = RunFrames(3);
+  ASSERT_EQ(frames.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    std::vector<BYTE> expected = SourceFrame(i);
+    for (BYTE& b : expected) b = static_cast<BYTE>(~b);
+    EXPECT_EQ(frames[i].data, expected) << "frame " << i;
+  }
+}
+
 TEST_P(FscInGraph, FilterOutlivesItsScriptObjectWhileTheGraphHoldsIt) {
   fsc->Call("AppendFilter", {elements->Make("invert")});
   handed.reset();

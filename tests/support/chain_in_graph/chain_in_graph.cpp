@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <opencv2/imgproc.hpp>
+#include <opencv2/imgproc/imgproc_c.h>
+
 #include "frame_patterns.h"
 #include "moa_ids.h"
 #include "test_ends.h"
@@ -125,6 +128,58 @@ bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel) {
   for (size_t p = 0; p + bytesPerPixel <= frame.size(); p += bytesPerPixel)
     if (frame[p] != frame[p + 1] || frame[p] != frame[p + 2]) return false;
   return true;
+}
+
+Bytes Mirrored(const Bytes& frame, int bytesPerPixel) {
+  Bytes out(frame.size());
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      for (int c = 0; c < bytesPerPixel; ++c)
+        out[(y * kWidth + x) * bytesPerPixel + c] =
+            frame[(y * kWidth + kWidth - 1 - x) * bytesPerPixel + c];
+  return out;
+}
+
+Bytes Flipped(const Bytes& frame, int bytesPerPixel) {
+  Bytes out(frame.size());
+  const size_t row = static_cast<size_t>(kWidth) * bytesPerPixel;
+  for (int y = 0; y < kHeight; ++y)
+    std::copy_n(frame.begin() + (kHeight - 1 - y) * row, row, out.begin() + y * row);
+  return out;
+}
+
+testing::AssertionResult EachChannel(const Bytes& out, const Bytes& in, int bytesPerPixel,
+                                     const std::function<bool(int, int, int)>& want) {
+  for (size_t b = 0; b < in.size(); ++b)
+    if (!want(static_cast<int>(b % bytesPerPixel), out[b], in[b]))
+      return testing::AssertionFailure() << "byte " << b << ": " << int(in[b]) << " gave "
+                                         << int(out[b]);
+  return testing::AssertionSuccess();
+}
+
+namespace {
+cv::Mat FrameMat(Bytes& frame, int bytesPerPixel) {
+  return cv::Mat(kHeight, kWidth, CV_8UC(bytesPerPixel), frame.data());
+}
+}  // namespace
+
+Bytes GaussianBlurred(Bytes frame, int bytesPerPixel, int radius) {
+  cv::Mat image = FrameMat(frame, bytesPerPixel);
+  cv::GaussianBlur(image.clone(), image, cv::Size(2 * radius + 1, 2 * radius + 1), 0);
+  return frame;
+}
+
+Bytes BoxBlurred(Bytes frame, int bytesPerPixel, const int (&widths)[3]) {
+  cv::Mat image = FrameMat(frame, bytesPerPixel);
+  for (int width : widths) cv::blur(image.clone(), image, cv::Size(width, 1));
+  for (int width : widths) cv::blur(image.clone(), image, cv::Size(1, width));
+  return frame;
+}
+
+double MeanDifference(const Bytes& a, const Bytes& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
+  return sum / a.size();
 }
 
 }  // namespace imagefilter_test

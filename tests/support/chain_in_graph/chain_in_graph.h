@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,5 +99,20 @@ Bytes Thresholded(Bytes frame, int level);
 long long Roughness(const Bytes& frame, int bytesPerPixel);
 // Whether every pixel's blue, green and red are equal.
 bool ColoursAreGrey(const Bytes& frame, int bytesPerPixel);
+// A frame of the tests' size with its pixels left and right, or its rows
+// top and bottom, exchanged.
+Bytes Mirrored(const Bytes& frame, int bytesPerPixel);
+Bytes Flipped(const Bytes& frame, int bytesPerPixel);
+// Whether every channel byte of every pixel meets `want(channel, out, in)`.
+testing::AssertionResult EachChannel(const Bytes& out, const Bytes& in, int bytesPerPixel,
+                                     const std::function<bool(int, int, int)>& want);
+// The blur that the element's does stand for: OpenCV's Gaussian over
+// (2 * radius + 1) pixels square.
+Bytes GaussianBlurred(Bytes frame, int bytesPerPixel, int radius);
+// Box passes of those widths along the rows, then down the columns, each
+// rounded to the byte, as the element blurs.
+Bytes BoxBlurred(Bytes frame, int bytesPerPixel, const int (&widths)[3]);
+// The mean of the bytes' differences.
+double MeanDifference(const Bytes& a, const Bytes& b);
 
 }  // namespace imagefilter_test

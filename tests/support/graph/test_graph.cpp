@@ -1,5 +1,7 @@
 #include "test_graph.h"
 
+#include "graph_stop.h"
+
 namespace graph_test {
 
 using Microsoft::WRL::ComPtr;
@@ -57,6 +59,11 @@ HRESULT TestGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
   return events->WaitForCompletion(timeoutMs, eventCode);
 }
 
-void TestGraph::Release() { builder_.Reset(); }
+TestGraph::~TestGraph() { Release(); }
+
+void TestGraph::Release() {
+  if (builder_) dshow::StopGraph(builder_.Get());
+  builder_.Reset();
+}
 
 }  // namespace graph_test

@@ -14,7 +14,8 @@ namespace graph_test {
 class TestGraph {
  public:
   TestGraph();
-  ~TestGraph() = default;
+  // Releases the graph as Release does.
+  ~TestGraph();
   TestGraph(const TestGraph&) = delete;
   TestGraph& operator=(const TestGraph&) = delete;
 
@@ -35,7 +36,9 @@ class TestGraph {
   // IMediaEvent::WaitForCompletion: S_OK with the event code, or E_ABORT on timeout.
   HRESULT WaitForCompletion(long timeoutMs, long* eventCode);
 
-  // Lets the graph go: it disconnects and releases every filter.
+  // Lets the graph go, every filter stopped first (dshow::StopGraph), so that
+  // a graph left half started never keeps its release from ending: it then
+  // disconnects and releases every filter.
   void Release();
 
  private:

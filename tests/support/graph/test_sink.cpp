@@ -14,8 +14,8 @@ namespace {
 const CLSID kTestSinkClsid = {0x7c1e9d52, 0x3b8f, 0x4a61, {0x8e, 0x27, 0x5d, 0x4c, 0x3b, 0x2a, 0x19, 0x08}};
 }  // namespace
 
-TestSinkPin::TestSinkPin(TestSink* sink, HRESULT* phr)
-    : dshow::CBaseInputPin(L"test sink pin", sink, sink->FilterLock(), phr, L"Input"),
+TestSinkPin::TestSinkPin(TestSink* sink)
+    : dshow::CBaseInputPin(L"test sink pin", sink, sink->FilterLock(), L"Input"),
       sink_(sink) {}
 
 TestSinkPin::~TestSinkPin() {
@@ -92,7 +92,7 @@ Microsoft::WRL::ComPtr<TestSink> TestSink::Make(TestSinkOptions options) {
 TestSink::TestSink(TestSinkOptions options)
     : dshow::CBaseFilter(L"test sink", nullptr, &lock_, kTestSinkClsid),
       options_(std::move(options)),
-      pin_(this, nullptr) {}
+      pin_(this) {}
 
 HRESULT STDMETHODCALLTYPE TestSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;

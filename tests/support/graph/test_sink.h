@@ -43,7 +43,7 @@ class TestSink;
 
 class TestSinkPin : public dshow::CBaseInputPin {
  public:
-  TestSinkPin(TestSink* sink, HRESULT* phr);
+  explicit TestSinkPin(TestSink* sink);
   ~TestSinkPin() override;
 
   STDMETHODIMP QueryId(LPWSTR* id) override;  // "In"

@@ -10,17 +10,25 @@ const CLSID kTestSourceClsid = {0x4a3c4b0e, 0x6d1b, 0x4e4b, {0x9c, 0x8a, 0x1f, 0
 const REFERENCE_TIME kFrameTime = 333333;
 }  // namespace
 
-TestSourcePin::TestSourcePin(TestSource* source, HRESULT* phr)
-    : dshow::CSingleTypeOutputPin(L"test source pin", source, source->FilterLock(), phr,
-                                  source->Type(), source->Options().bufferCount),
+TestSourcePin::TestSourcePin(TestSource* source)
+    : dshow::CSingleTypeOutputPin(L"test source pin", source, source->FilterLock(), source->Type(),
+                                  source->Options().bufferCount),
       source_(source) {}
 
 HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) {
-  BOOL readOnly = source_->Options().readOnlySamples ? TRUE : FALSE;
+  const TestSourceOptions& options = source_->Options();
+  BOOL readOnly = options.readOnlySamples ? TRUE : FALSE;
   ALLOCATOR_PROPERTIES request{};
   pin->GetAllocatorRequirements(&request);
-  const int attempts = source_->Options().offeredAllocatorOnly ? 1 : 2;
-  for (int attempt = source_->Options().ownAllocatorOnly ? 1 : 0; attempt < attempts; ++attempt) {
+  if (options.allocator == SourceAllocator::OwnAfterAsking) {
+    IMemAllocator* offered = nullptr;
+    if (SUCCEEDED(pin->GetAllocator(&offered))) offered->Release();
+  }
+  // Attempt 0 takes the offered allocator, attempt 1 one of the source's own.
+  const bool offeredFirst = options.allocator == SourceAllocator::OfferedElseOwn ||
+                            options.allocator == SourceAllocator::OfferedOnly;
+  const int attempts = options.allocator == SourceAllocator::OfferedOnly ? 1 : 2;
+  for (int attempt = offeredFirst ? 0 : 1; attempt < attempts; ++attempt) {
     if (*allocator) (*allocator)->Release();
     *allocator = nullptr;
     HRESULT hr = attempt == 0 ? pin->GetAllocator(allocator) : InitAllocator(allocator);
@@ -35,6 +43,11 @@ HRESULT TestSourcePin::DecideAllocator(IMemInputPin* pin, IMemAllocator** alloca
   return VFW_E_NO_ALLOCATOR;
 }
 
+HRESULT TestSourcePin::CheckMediaType(const dshow::CMediaType* type) {
+  if (source_->Options().accepts) return source_->Options().accepts(*type) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+  return CSingleTypeOutputPin::CheckMediaType(type);
+}
+
 Microsoft::WRL::ComPtr<TestSource> TestSource::Make(const dshow::CMediaType& type,
                                                     FrameGenerator generator,
                                                     TestSourceOptions options) {
@@ -47,7 +60,7 @@ TestSource::TestSource(const dshow::CMediaType& type, FrameGenerator generator,
       type_(type),
       generator_(std::move(generator)),
       options_(options),
-      pin_(this, &streamResult_) {}
+      pin_(this) {}
 
 TestSource::~TestSource() { JoinStreaming(); }
 

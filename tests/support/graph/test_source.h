@@ -19,11 +19,21 @@ namespace graph_test {
 // Fills frame `index` (counted over the source's life) of `bytes` bytes.
 using FrameGenerator = std::function<void(int index, BYTE* data, long bytes)>;
 
+// How the source picks the allocator of its connection.
+enum class SourceAllocator {
+  OfferedElseOwn,  // the downstream pin's, else one of its own
+  OwnOnly,         // one of its own; never asks the downstream pin for one
+  OfferedOnly,     // the downstream pin's or none
+  OwnAfterAsking,  // asks the downstream pin for its allocator, then takes one of its own
+};
+
 struct TestSourceOptions {
-  bool readOnlySamples = false;   // tells the downstream pin its samples are read-only
-  bool ownAllocatorOnly = false;  // never asks the downstream pin for its allocator
+  bool readOnlySamples = false;  // tells the downstream pin its samples are read-only
+  SourceAllocator allocator = SourceAllocator::OfferedElseOwn;
   long bufferCount = 2;
-  bool offeredAllocatorOnly = false;  // takes the downstream pin's allocator or none
+  // Decides which types QueryAccept accepts (a source that can deliver
+  // them, as a decoder that scales can); only the source's own by default.
+  std::function<bool(const dshow::CMediaType&)> accepts;
   // Called with each sample after it is filled, before delivery; for instance
   // to attach a media type to it.
   std::function<void(int index, IMediaSample* sample)> beforeDelivery;
@@ -34,10 +44,11 @@ class TestSource;
 // Offers the source's type, at least the option's count of buffers.
 class TestSourcePin : public dshow::CSingleTypeOutputPin {
  public:
-  TestSourcePin(TestSource* source, HRESULT* phr);
+  explicit TestSourcePin(TestSource* source);
 
-  // As the base pin, but passing the read-only option on.
+  // As the options say, passing the read-only option on.
   HRESULT DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator) override;
+  HRESULT CheckMediaType(const dshow::CMediaType* type) override;
 
  private:
   TestSource* const source_;

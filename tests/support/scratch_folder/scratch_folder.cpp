@@ -14,7 +14,9 @@ std::wstring CurrentDirectory() {
   return path;
 }
 
-void RemoveTree(const std::wstring& folder) {
+// `folder` in the extended-length form, so that trees deeper than MAX_PATH go
+// too.
+void RemoveExtendedTree(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
@@ -22,22 +24,30 @@ void RemoveTree(const std::wstring& folder) {
       const std::wstring name = found.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring path = folder + L"\\" + name;
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
       // A link to a folder is removed itself; what it points to is left alone.
       if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         if (!RemoveDirectoryW(path.c_str())) DeleteFileW(path.c_str());
-      } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
+        continue;
+      }
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveExtendedTree(path);
       } else {
         DeleteFileW(path.c_str());
       }
     } while (FindNextFileW(search, &found));
     FindClose(search);
   }
+  SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
   RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace
+
+void RemoveTree(const std::wstring& folder) {
+  const bool drivePath = folder.size() > 2 && folder[1] == L':';
+  RemoveExtendedTree(drivePath ? L"\\\\?\\" + folder : folder);
+}
 
 void ScratchFolderTest::SetUp() {
   savedDirectory_ = CurrentDirectory();

@@ -9,6 +9,10 @@
 
 namespace file_xtra_test {
 
+// Removes a folder with everything in it; a link inside it loses the link
+// only, what it points to is not entered.
+void RemoveTree(const std::wstring& folder);
+
 class ScratchFolderTest : public ::testing::Test {
  public:
   void SetUp() override;

@@ -144,7 +144,7 @@ TEST(ScriptMode, ObjectsAndAddressesPrintAsTheHostShowsThem) {
   const Matcher<std::string> address = AllOf(MatchesRegex("-?\\d+"), Ne("0"));
   EXPECT_THAT(Lines(run.output),
               ElementsAre(MatchesRegex("< File -?\\d+>"), address, address,
-                          MatchesRegex("<Object GUID \\d+>"), address, Eq("<Xtra \"File\">"),
+                          MatchesRegex("< GUID -?\\d+>"), address, Eq("<Xtra \"File\">"),
                           Eq("\"UTF-8\""), address, address))
       << run.errors;
   EXPECT_EQ(run.exitCode, 0u);
@@ -254,6 +254,38 @@ TEST_F(XtrasFolderContents, EveryXtraOfTheFolderLoadsByTheNameItRegisters) {
   EXPECT_EQ(run.exitCode, 1u);
 }
 
+// IID and IBaseFilter() give objects of the GUID and IBaseFilter Xtras when
+// those are in the folder, and of xtrahost's stand-ins when they are not.
+TEST_F(XtrasFolderContents, TheGuidAndIBaseFilterXtrasOfTheFolderServeIIDAndIBaseFilter) {
+  const std::string script =
+      "f = new(xtra \"File\")\n"
+      "put f.IID\n"
+      "put f.IID.String\n"
+      "c = new(xtra \"FrameSieveChain\")\n"
+      "b = c.IBaseFilter()\n"
+      "put b\n"
+      "put b.Pointer\n";
+  for (const wchar_t* file : {L"File.x32", L"FrameSieveChain.x32"})
+    ASSERT_TRUE(CopyFileW((XtrasFolder() + L"\\" + file).c_str(), Path(file).c_str(), TRUE));
+  XtrahostRun standIns = RunXtrahost({L"--xtras", Root(), L"script", L"-"}, script);
+  EXPECT_THAT(Lines(standIns.output),
+              ElementsAre(MatchesRegex("<Object GUID \\d+>"),
+                          Eq("-- Error: GUID has no property \"String\""),
+                          MatchesRegex("<Object IBaseFilter \\d+>"),
+                          AllOf(MatchesRegex("\\d+"), Ne("0"))));
+
+  for (const wchar_t* file : {L"GUID.x32", L"IBaseFilter.x32"})
+    ASSERT_TRUE(CopyFileW((XtrasFolder() + L"\\" + file).c_str(), Path(file).c_str(), TRUE));
+  XtrahostRun real = RunXtrahost({L"--xtras", Root(), L"script", L"-"}, script);
+  EXPECT_THAT(Lines(real.output),
+              ElementsAre(MatchesRegex("< GUID -?\\d+>"),
+                          Eq("\"{DA7435CA-89E0-4E9D-BCF4-887EE5246851}\""),
+                          MatchesRegex("< IBaseFilter -?\\d+>"),
+                          AllOf(MatchesRegex("\\d+"), Ne("0"))))
+      << real.errors;
+  EXPECT_EQ(real.exitCode, 0u);
+}
+
 TEST(CommandLine, WrongUseIsRefusedWithExitCode2) {
   struct Case {
     std::vector<std::wstring> arguments;
@@ -274,7 +306,7 @@ TEST(CommandLine, WrongUseIsRefusedWithExitCode2) {
   }
   XtrahostRun help = RunXtrahost({L"--help"});
   EXPECT_EQ(help.exitCode, 0u);
-  EXPECT_THAT(help.output, HasSubstr("script [--echo] [FILE | -]"));
+  EXPECT_THAT(help.output, HasSubstr("script [--echo] [--stage WxH] [FILE | -]"));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // of BMP files) through FrameSieveChain into BMP files, which are read back
 // and compared with a run without a chain.
 
+#include <windows.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "bmp_reading.h"
 #include "scratch_folder.h"
@@ -212,6 +216,8 @@ TEST_F(VideoModeRefusals, WrongOptionsAreRefusedWithExitCode2) {
       {{L"--frames"}, "--frames needs a value"},
       {{L"--frames", L"0"}, "--frames takes a whole number from 1 to 1000000, not \"0\""},
       {{L"--frames", L"12x"}, "--frames takes a whole number"},
+      {{L"--frame-limit", L"0"}, "--frame-limit takes a whole number from 1 to 3600000"},
+      {{L"--build-limit", L"1s"}, "--build-limit takes a whole number from 1 to 3600000"},
       {{L"--size", L"64"}, "--size takes WIDTHxHEIGHT"},
       {{L"--size", L"0x48"}, "--size's width takes a whole number from 1 to 16384"},
       {{L"--size", L"64x99999"}, "--size's height takes a whole number from 1 to 16384"},
@@ -256,11 +262,77 @@ TEST_F(VideoModeRefusals, AFrameThatCannotBeWrittenFailsTheRunAndIsNamed) {
   EXPECT_FALSE(Exists(L"out\\" + FrameName(4)));
 }
 
+// The limits on the system's parts, shortened: a run longer than both
+// whose frames keep arriving completes; one whose next frame takes longer
+// than its limit (here: longer than xtrahost looks between frames) or whose
+// graph takes longer to build is ended, with exit code 1 and its output as
+// it was.
+class VideoModeDeadlines : public ScratchFolderTest {};
+
+TEST_F(VideoModeDeadlines, FramesThatKeepArrivingOutlastTheLimits) {
+  constexpr int kLimitMs = 1000, kRunFrames = 700;
+  XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", L"1280x720",
+                                 L"--frames", std::to_wstring(kRunFrames), L"--chain", L"edges",
+                                 L"--build-limit", std::to_wstring(kLimitMs), L"--frame-limit",
+                                 std::to_wstring(kLimitMs)});
+  ASSERT_EQ(run.exitCode, 0u) << run.errors;
+  EXPECT_THAT(run.output, HasSubstr("frames: " + std::to_string(kRunFrames) + "\n"));
+  // The case means something only if the frames took longer than the limits.
+  const size_t rate = run.output.find("frames per second: ");
+  ASSERT_NE(rate, std::string::npos);
+  const double seconds = kRunFrames / atof(run.output.c_str() + rate + 19);
+  EXPECT_GT(seconds, 2.0 * kLimitMs / 1000) << "make the run longer";
+}
+
+TEST_F(VideoModeDeadlines, AStalledRunEndsWithItsOutputAsItWas) {
+  struct Case {
+    const wchar_t* limit;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {L"--frame-limit", "no frame arrived for 0.001 s: the system's parts stalled"},
+      {L"--build-limit", "the system's parts did not build the graph in 0.001 s"},
+  };
+  WriteBytes(L"kept.avi", "an earlier run's file");
+  for (const Case& c : cases) {
+    XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", L"16x16",
+                                   L"--frames", L"1000000", c.limit, L"1", L"--out",
+                                   Path(L"kept.avi")});
+    EXPECT_EQ(run.exitCode, 1u) << c.errors;
+    EXPECT_THAT(run.errors, HasSubstr(c.errors));
+    EXPECT_EQ(ReadBytes(L"kept.avi"), "an earlier run's file");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Path(L"*.avi-building").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left: " << Utf8(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  }
+}
+
+// The source's three buffers of such frames (2.04 and 2.03 GB) never fit in
+// a 32-bit process, so committing them fails; the graph's Run fails
+// part-way, leaving the filters it paused paused, and the graph must still
+// go. (Frames of about 200 MB fail as well, or not, as the process's address
+// space happens to lie.)
+TEST_F(VideoModeRefusals, FramesTooLargeToBufferFailTheRunAndTheGraphGoes) {
+  WriteBytes(L"kept.avi", "an earlier run's file");
+  for (const auto& [size, format] : {std::pair{L"16384x10400", L"rgb32"},
+                                     std::pair{L"16384x13800", L"rgb24"}}) {
+    SCOPED_TRACE(Utf8(size));
+    XtrahostRun run = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", size,
+                                   L"--format", format, L"--frames", L"1", L"--out",
+                                   Path(L"kept.avi")});
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_THAT(run.errors, HasSubstr("xtrahost: the graph does not run (0x8007000E)"));
+    EXPECT_EQ(ReadBytes(L"kept.avi"), "an earlier run's file");
+  }
+}
+
 TEST_F(VideoModeRefusals, HelpListsTheOptions) {
   XtrahostRun run = RunXtrahost({L"video", L"--help"});
   EXPECT_EQ(run.exitCode, 0u);
   for (const char* option : {"--size", "--format", "--frames", "--bmp-folder", "--top-down",
-                             "--out", "--chain", "--alignment", "--show", "--mixed"})
+                             "--out", "--chain", "--alignment", "--show", "--mixed",
+                             "--build-limit", "--frame-limit"})
     EXPECT_THAT(run.output, HasSubstr(option));
 }
 

@@ -1,7 +1,9 @@
 #include "script_interpreter.h"
 
+#include <optional>
 #include <stdexcept>
 
+#include "message_pump.h"
 #include "moa_errors.h"
 #include "script_object.h"
 #include "script_parser.h"
@@ -65,23 +67,7 @@ Interpreter::~Interpreter() { variables_.clear(); }
 
 bool Interpreter::Run(const Statement& statement) {
   try {
-    switch (statement.kind) {
-      case Statement::Put: {
-        Datum value = Evaluate(*statement.value);
-        std::string text = value.xtra ? "<Xtra \"" + value.xtraName + "\">" : value.value.Format();
-        fprintf(out_, "%s\n", AsMessageWindowText(text).c_str());
-        break;
-      }
-      case Statement::Assign:
-        variables_[statement.name] = Evaluate(*statement.value);
-        break;
-      case Statement::SetProperty:
-        WriteProperty(statement);
-        break;
-      case Statement::Evaluate:
-        Evaluate(*statement.value);
-        break;
-    }
+    if (Execute(statement) == Flow::ExitRepeat) throw RunError("exit repeat outside a repeat");
     fflush(out_);
     return true;
   } catch (const std::exception& error) {
@@ -89,6 +75,105 @@ bool Interpreter::Run(const Statement& statement) {
     fflush(out_);
     return false;
   }
+}
+
+Interpreter::Flow Interpreter::Execute(const Statement& statement) {
+  switch (statement.kind) {
+    case Statement::Put: {
+      Datum value = Evaluate(*statement.value);
+      std::string text = value.xtra ? "<Xtra \"" + value.xtraName + "\">" : value.value.Format();
+      fprintf(out_, "%s\n", AsMessageWindowText(text).c_str());
+      fflush(out_);
+      break;
+    }
+    case Statement::Assign:
+      variables_[statement.name] = Evaluate(*statement.value);
+      break;
+    case Statement::SetProperty:
+      WriteProperty(statement);
+      break;
+    case Statement::Evaluate:
+      Evaluate(*statement.value);
+      break;
+    case Statement::If:
+      return ExecuteBlock(IsTrue(*statement.value) ? statement.body : statement.otherwise);
+    case Statement::RepeatWhile:
+    case Statement::RepeatRange:
+    case Statement::RepeatIn:
+      Repeat(statement);
+      break;
+    case Statement::ExitRepeat:
+      return Flow::ExitRepeat;
+  }
+  return Flow::Next;
+}
+
+Interpreter::Flow Interpreter::ExecuteBlock(const Block& block) {
+  for (const StatementPtr& statement : block)
+    if (Execute(*statement) == Flow::ExitRepeat) return Flow::ExitRepeat;
+  return Flow::Next;
+}
+
+// The loop's messages are handled on every round, so that a loop that waits
+// for a player keeps the stage answering.
+void Interpreter::Repeat(const Statement& loop) {
+  switch (loop.kind) {
+    case Statement::RepeatWhile:
+      while (IsTrue(*loop.value)) {
+        if (ExecuteBlock(loop.body) == Flow::ExitRepeat) return;
+        PumpPendingMessages();
+      }
+      return;
+    case Statement::RepeatRange: {
+      Datum from = Evaluate(*loop.value), to = Evaluate(*loop.limit);
+      if (from.xtra || to.xtra || from.value.Type() != testhost::kInteger ||
+          to.value.Type() != testhost::kInteger)
+        throw RunError("repeat with " + loop.name + " = a to b counts from one integer to another");
+      // Counted in 64 bits, so that a limit of the largest integer ends.
+      for (long long i = from.value.Int(); i <= to.value.Int(); ++i) {
+        variables_[loop.name] = Integer(static_cast<long>(i));
+        if (ExecuteBlock(loop.body) == Flow::ExitRepeat) return;
+        PumpPendingMessages();
+      }
+      return;
+    }
+    case Statement::RepeatIn: {
+      Datum list = Evaluate(*loop.value);
+      const testhost::HeapValue* heap =
+          list.xtra ? nullptr : ValueStore::Heap(list.value.Raw());
+      if (!heap || (heap->type != testhost::kList && heap->type != testhost::kPropList))
+        throw RunError("repeat with " + loop.name + " in a list: " +
+                       (list.xtra ? "an Xtra" : list.value.Format()) + " is no list");
+      // The list is held for the whole loop; the body may change the variable.
+      const size_t count = heap->type == testhost::kList ? heap->items.size() : heap->props.size();
+      for (size_t i = 0; i < count; ++i) {
+        const MoaMmValue& item = heap->type == testhost::kList ? heap->items[i] : heap->props[i].second;
+        Host().values.AddRef(item);
+        Datum element;
+        element.value = testhost::Value(Host(), item);
+        variables_[loop.name] = std::move(element);
+        if (ExecuteBlock(loop.body) == Flow::ExitRepeat) return;
+        PumpPendingMessages();
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+bool Interpreter::IsTrue(const Expression& condition) {
+  Datum value = Evaluate(condition);
+  if (value.xtra || value.value.Type() != testhost::kInteger)
+    throw RunError("a condition is an integer, not " +
+                   (value.xtra ? "an Xtra" : value.value.Format()));
+  return value.value.Int() != 0;
+}
+
+Interpreter::Datum Interpreter::Integer(long value) {
+  Datum datum;
+  datum.value = testhost::Value(Host(), ValueStore::Integer(value));
+  return datum;
 }
 
 void Interpreter::Bind(const std::string& name, testhost::Value value) {
@@ -147,8 +232,127 @@ Interpreter::Datum Interpreter::Evaluate(const Expression& e) {
     case Expression::Method:
       datum = CallMethod(e);
       break;
+    case Expression::Index:
+      datum = Element(e);
+      break;
+    case Expression::Binary:
+      datum = BinaryOperation(e);
+      break;
+    case Expression::Not:
+      datum = Integer(IsTrue(*e.target) ? 0 : 1);
+      break;
   }
   return datum;
+}
+
+namespace {
+
+// A value as & joins it: a string's text, an integer in decimal, a symbol's
+// name, anything else as put shows it.
+std::string Joinable(testhost::TestHost& host, const testhost::Value& value) {
+  switch (value.Type()) {
+    case testhost::kString: return value.Str();
+    case testhost::kSymbol: return host.values.SymbolName(ValueStore::IntegerOf(value.Raw()));
+    default: return value.Format();
+  }
+}
+
+// -1, 0 or 1 as a is before, the same as, or after b; nothing for values
+// that have no order between them. Strings compare without regard to case.
+std::optional<int> Order(const testhost::Value& a, const testhost::Value& b) {
+  if (a.Type() != b.Type()) return std::nullopt;
+  switch (a.Type()) {
+    case testhost::kInteger: return a.Int() < b.Int() ? -1 : a.Int() > b.Int() ? 1 : 0;
+    case testhost::kString: {
+      int order = _stricmp(a.Str().c_str(), b.Str().c_str());
+      return order < 0 ? -1 : order > 0 ? 1 : 0;
+    }
+    default: return std::nullopt;
+  }
+}
+
+// Whether a and b are the same value: as ordered, or the same symbol, the
+// same object, both VOID, lists of the same items.
+bool Same(const testhost::Value& a, const testhost::Value& b) {
+  if (std::optional<int> order = Order(a, b)) return *order == 0;
+  if (a.Type() != b.Type()) return false;
+  switch (a.Type()) {
+    case testhost::kVoid: return true;
+    case testhost::kSymbol: return a.Raw().word[1] == b.Raw().word[1];
+    case testhost::kObject: return ValueStore::Heap(a.Raw())->object == ValueStore::Heap(b.Raw())->object;
+    default: return a.Format() == b.Format();
+  }
+}
+
+}  // namespace
+
+Interpreter::Datum Interpreter::BinaryOperation(const Expression& operation) {
+  const std::string& op = operation.name;
+  if (op == "and") return Integer(IsTrue(*operation.items[0]) && IsTrue(*operation.items[1]));
+  if (op == "or") return Integer(IsTrue(*operation.items[0]) || IsTrue(*operation.items[1]));
+  Datum left = Evaluate(*operation.items[0]);
+  Datum right = Evaluate(*operation.items[1]);
+  if (left.xtra || right.xtra) throw RunError("an Xtra has no value for \"" + op + "\"");
+  if (op == "&" || op == "&&") {
+    std::string text = Joinable(Host(), left.value) + (op == "&&" ? " " : "") +
+                       Joinable(Host(), right.value);
+    Datum joined;
+    joined.value = testhost::Value(Host(), Host().values.String(text));
+    return joined;
+  }
+  if (op == "=") return Integer(Same(left.value, right.value));
+  if (op == "<>") return Integer(!Same(left.value, right.value));
+  std::optional<int> order = Order(left.value, right.value);
+  if (!order)
+    throw RunError(left.value.Format() + " and " + right.value.Format() + " have no order");
+  if (op == "<") return Integer(*order < 0);
+  if (op == "<=") return Integer(*order <= 0);
+  if (op == ">") return Integer(*order > 0);
+  return Integer(*order >= 0);
+}
+
+// list[i], counted from 1; a property list gives its i-th value.
+Interpreter::Datum Interpreter::Element(const Expression& index) {
+  Datum list = Evaluate(*index.target);
+  Datum position = Evaluate(*index.items[0]);
+  const testhost::HeapValue* heap = list.xtra ? nullptr : ValueStore::Heap(list.value.Raw());
+  if (!heap || (heap->type != testhost::kList && heap->type != testhost::kPropList))
+    throw RunError((list.xtra ? "an Xtra" : list.value.Format()) + " is no list to index");
+  if (position.xtra || position.value.Type() != testhost::kInteger)
+    throw RunError("a list's index is an integer");
+  const size_t count = heap->type == testhost::kList ? heap->items.size() : heap->props.size();
+  const long i = position.value.Int();
+  if (i < 1 || static_cast<size_t>(i) > count)
+    throw RunError("index " + std::to_string(i) + " is outside the list of " +
+                   std::to_string(count));
+  const MoaMmValue& item = heap->type == testhost::kList ? heap->items[i - 1] : heap->props[i - 1].second;
+  Host().values.AddRef(item);
+  Datum element;
+  element.value = testhost::Value(Host(), item);
+  return element;
+}
+
+Interpreter::Datum Interpreter::CountOf(const Expression& call) {
+  Datum list;
+  if (call.items.size() == 1) list = Evaluate(*call.items[0]);
+  const testhost::HeapValue* heap =
+      call.items.size() == 1 && !list.xtra ? ValueStore::Heap(list.value.Raw()) : nullptr;
+  if (!heap || (heap->type != testhost::kList && heap->type != testhost::kPropList))
+    throw RunError("count takes a list, as in count([1, 2])");
+  return Integer(static_cast<long>(heap->type == testhost::kList ? heap->items.size()
+                                                                  : heap->props.size()));
+}
+
+// wait(ms): xtrahost's own pause, in which the thread's windows (the stage,
+// a player's video window) go on handling their messages.
+Interpreter::Datum Interpreter::Wait(const Expression& call) {
+  Datum time;
+  if (call.items.size() == 1) time = Evaluate(*call.items[0]);
+  if (call.items.size() != 1 || time.xtra || time.value.Type() != testhost::kInteger ||
+      time.value.Int() < 0)
+    throw RunError("wait takes the milliseconds to wait, as in wait(500)");
+  PumpMessagesFor(static_cast<DWORD>(time.value.Int()));
+  return Datum();
 }
 
 Interpreter::Datum Interpreter::Copy(const Datum& datum) {
@@ -174,6 +378,8 @@ Interpreter::Datum Interpreter::CallFunction(const Expression& call) {
     return New(Evaluate(*call.items[0]));
   }
   if (call.name == "imagefilter") return MakeExampleElement(call);
+  if (call.name == "count") return CountOf(call);
+  if (call.name == "wait") return Wait(call);
   throw RunError("there is no function " + call.name + "()");
 }
 
@@ -226,11 +432,13 @@ Interpreter::Datum Interpreter::CallMethod(const Expression& call) {
     if (arguments.back().xtra) throw RunError("an Xtra cannot be handed to a method");
   }
   for (const Datum& argument : arguments) args.emplace_back(argument.value.Raw());
-  testhost::Answer answer = Target(Host(), target.value.Raw())->Call(call.name, args);
+  std::unique_ptr<testhost::ScriptObject> object = Target(Host(), target.value.Raw());
+  testhost::Answer answer = object->Call(call.name, args);
   if (answer.status == kMoaMmErr_FunctionNotFound)
     throw RunError(TypeNameOf(target) + " has no method \"" + call.name + "\"");
   if (answer.status != kMoaErr_NoErr)
     throw RunError(TypeNameOf(target) + "." + call.name + "(): " + StatusText(answer.status));
+  if (methodObserver_) methodObserver_(object->XValue(), call.name);
   Datum result;
   result.value = std::move(answer.value);
   return result;

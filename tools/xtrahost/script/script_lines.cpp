@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "message_pump.h"
 #include "script_parser.h"
 
 namespace xtrahost {
@@ -17,20 +18,47 @@ bool ReadLine(FILE* in, std::string* line) {
   return c != EOF || !line->empty();
 }
 
+// The input's lines, numbered from 1, echoed as they are read.
+class InputLines : public LineSource {
+ public:
+  InputLines(FILE* in, bool echo) : in_(in), echo_(echo) {}
+  bool Next(std::string* line, int* number) override {
+    if (!ReadLine(in_, line)) return false;
+    *number = ++count_;
+    if (*number == 1 && line->compare(0, 3, "\xEF\xBB\xBF") == 0) line->erase(0, 3);
+    if (echo_) printf("%s\n", line->c_str());
+    return true;
+  }
+
+ private:
+  FILE* in_;
+  bool echo_;
+  int count_ = 0;
+};
+
+void ReportSyntaxError(int number, const char* why, const std::string& line) {
+  printf("-- Error: line %d does not parse (%s): %s\n", number, why, line.c_str());
+  fflush(stdout);
+}
+
 }  // namespace
 
 bool RunScriptLines(Interpreter& interpreter, FILE* in, bool echo) {
   bool allRan = true;
+  InputLines lines(in, echo);
   std::string line;
-  for (int number = 1; ReadLine(in, &line); ++number) {
-    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    if (echo) printf("%s\n", line.c_str());
-    std::unique_ptr<Statement> statement;
+  int number = 0;
+  while (lines.Next(&line, &number)) {
+    PumpPendingMessages();
+    StatementPtr statement;
     try {
-      statement = ParseStatement(line);
+      statement = ParseStatement(line, lines);
+    } catch (const BlockSyntaxError& error) {
+      ReportSyntaxError(error.lineNumber, error.what(), error.line);
+      allRan = false;
+      continue;
     } catch (const SyntaxError& error) {
-      printf("-- Error: line %d does not parse (%s): %s\n", number, error.what(), line.c_str());
-      fflush(stdout);
+      ReportSyntaxError(number, error.what(), line);
       allRan = false;
       continue;
     }

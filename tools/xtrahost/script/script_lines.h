@@ -1,6 +1,8 @@
-// The message window's input: statements one per line, each parsed and run
-// in turn. A line that fails is reported as "-- Error: ..." and the run goes
-// on. Shared by the script command and video --script.
+// The message window's input: statements one per line (a block to its
+// closing line), each parsed and run in turn, the thread's window messages
+// handled between them. A statement that fails is reported as
+// "-- Error: ..." and the run goes on. Shared by the script command and
+// video --script.
 #pragma once
 
 #include <cstdio>

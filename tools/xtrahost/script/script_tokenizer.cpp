@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstring>
 
 namespace xtrahost {
 namespace {
@@ -9,6 +10,18 @@ namespace {
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNamePart(char c) { return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c)); }
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The operators of two characters, longest first.
+struct Operator {
+  const char* text;
+  TokenKind kind;
+};
+const Operator kOperators[] = {
+    {"<>", TokenKind::NotEqual},     {"<=", TokenKind::LessEqual},
+    {">=", TokenKind::GreaterEqual}, {"&&", TokenKind::DoubleAmpersand},
+    {"<", TokenKind::Less},          {">", TokenKind::Greater},
+    {"&", TokenKind::Ampersand},
+};
 
 TokenKind Punctuation(char c) {
   switch (c) {
@@ -21,6 +34,12 @@ TokenKind Punctuation(char c) {
     case '=': return TokenKind::Equals;
     default: return TokenKind::End;
   }
+}
+
+const Operator* OperatorAt(const std::string& line, size_t i) {
+  for (const Operator& op : kOperators)
+    if (line.compare(i, strlen(op.text), op.text) == 0) return &op;
+  return nullptr;
 }
 
 // Host integers are 32-bit signed.
@@ -74,6 +93,9 @@ std::vector<Token> Tokenize(const std::string& line) {
       while (end < line.size() && IsNamePart(line[end])) ++end;
       tokens.push_back({TokenKind::Name, line.substr(i, end - i)});
       i = end;
+    } else if (const Operator* op = OperatorAt(line, i)) {
+      tokens.push_back({op->kind, op->text});
+      i += strlen(op->text);
     } else if (Punctuation(c) != TokenKind::End) {
       tokens.push_back({Punctuation(c), std::string(1, c)});
       ++i;
@@ -98,6 +120,13 @@ std::string Describe(TokenKind kind) {
     case TokenKind::Comma: return "\",\"";
     case TokenKind::Dot: return "\".\"";
     case TokenKind::Equals: return "\"=\"";
+    case TokenKind::NotEqual: return "\"<>\"";
+    case TokenKind::Less: return "\"<\"";
+    case TokenKind::LessEqual: return "\"<=\"";
+    case TokenKind::Greater: return "\">\"";
+    case TokenKind::GreaterEqual: return "\">=\"";
+    case TokenKind::Ampersand: return "\"&\"";
+    case TokenKind::DoubleAmpersand: return "\"&&\"";
     case TokenKind::End: return "the end of the line";
   }
   return "?";

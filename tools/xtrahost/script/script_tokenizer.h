@@ -1,8 +1,8 @@
 // Splits one statement of the message window into tokens. The language is a
 // small part of the host's scripting language: names, integers, strings in
 // double quotes (a backslash is a plain character, there are no escapes),
-// symbols (#name), the punctuation ( ) [ ] , . = and comments from "--" to
-// the end of the line.
+// symbols (#name), the punctuation ( ) [ ] , . = < > <= >= <> & && and
+// comments from "--" to the end of the line.
 #pragma once
 
 #include <stdexcept>
@@ -23,6 +23,13 @@ enum class TokenKind {
   Comma,
   Dot,
   Equals,
+  NotEqual,      // <>
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  Ampersand,     // &
+  DoubleAmpersand,  // &&
   End,
 };
 

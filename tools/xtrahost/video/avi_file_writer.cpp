@@ -21,6 +21,7 @@ class AviFileWriter final : public FrameWriter {
     file_.Write(format, frameDuration, frame_.data());
   }
   void Finish() override { file_.Finish(); }
+  void Abandon() override { file_.Abandon(); }
   std::string Destination() const override { return Utf8(file_.Path()); }
 
  private:

@@ -45,17 +45,23 @@ testhost::Value ChainScript::ObjectValue() {
   return testhost::Value(host, host.values.Object(object_->XValue()));
 }
 
+// Another module takes the filter from the object as a player's AddFilter
+// does: its Pointer is the filter's IBaseFilter interface.
 Microsoft::WRL::ComPtr<IBaseFilter> ChainScript::HandOutFilter() {
-  const size_t madeBefore = session_.BaseFilterClass().Made().size();
   testhost::Answer answer = object_->Call("IBaseFilter");
   if (answer.status != kMoaErr_NoErr)
     throw std::runtime_error("FrameSieveChain.IBaseFilter() failed with status " +
                              Hex(answer.status));
-  const auto& made = session_.BaseFilterClass().Made();
-  if (answer.value.Type() != testhost::kObject || made.size() == madeBefore || !made.back()->data)
+  if (answer.value.Type() != testhost::kObject)
     throw std::runtime_error("FrameSieveChain.IBaseFilter() handed out no filter");
+  testhost::TestHost& host = session_.Host();
+  host.values.AddRef(answer.value.Raw());
+  testhost::Answer pointer = testhost::ScriptObject(host, answer.value.Raw()).Get("Pointer");
+  auto* filter = reinterpret_cast<IBaseFilter*>(
+      static_cast<intptr_t>(pointer.value.Type() == testhost::kInteger ? pointer.value.Int() : 0));
+  if (!filter) throw std::runtime_error("FrameSieveChain.IBaseFilter() handed out no filter");
   handedTo_ = std::move(answer.value);
-  return Microsoft::WRL::ComPtr<IBaseFilter>(static_cast<IBaseFilter*>(made.back()->data));
+  return Microsoft::WRL::ComPtr<IBaseFilter>(filter);
 }
 
 void ChainScript::Release() {

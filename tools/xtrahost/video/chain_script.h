@@ -1,8 +1,8 @@
 // A FrameSieveChain object driven as a host script drives it: made with new,
 // its properties written and its members called by name, and its filter
-// handed out through IBaseFilter() to the object that the session's
-// IBaseFilter class makes. Every failure throws std::runtime_error saying
-// which member failed and how.
+// handed out through IBaseFilter() to an object of the IBaseFilter class,
+// whose Pointer gives it to the graph. Every failure throws
+// std::runtime_error saying which member failed and how.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +30,8 @@ class ChainScript {
   void Append(void* element);
   // The object as a script's variable holds it, with a reference of its own.
   testhost::Value ObjectValue();
+  // Whether `object` is this one.
+  bool Is(const IMoaMmXValue* object) const { return object_ && object_->XValue() == object; }
   // c.IBaseFilter(): the filter, with a reference of the caller's own.
   Microsoft::WRL::ComPtr<IBaseFilter> HandOutFilter();
   // Lets the script object and the object it handed the filter to go; a

@@ -5,17 +5,20 @@ namespace xtrahost {
 ChainTimer::ChainTimer() { QueryPerformanceFrequency(&frequency_); }
 
 // Both run on the streaming thread, one frame at a time under the chain lock.
-IplImage* ChainTimer::Begin(IplImage* image) {
+fsc::Image* ChainTimer::Begin(fsc::Image* image) {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   begun_ = now.QuadPart;
   return image;
 }
 
-IplImage* ChainTimer::End(IplImage* image) {
+fsc::Image* ChainTimer::End(fsc::Image* image) {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
+  // A frame that met no start element is not timed.
+  if (begun_ == 0) return image;
   total_ += now.QuadPart - begun_;
+  begun_ = 0;
   ++frames_;
   return image;
 }

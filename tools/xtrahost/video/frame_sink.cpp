@@ -17,8 +17,8 @@ const CLSID kFrameSinkClsid = {
 
 }  // namespace
 
-FrameSinkPin::FrameSinkPin(FrameSink* sink, HRESULT* phr)
-    : dshow::CBaseInputPin(L"xtrahost sink pin", sink, sink->FilterLock(), phr, L"Input"),
+FrameSinkPin::FrameSinkPin(FrameSink* sink)
+    : dshow::CBaseInputPin(L"xtrahost sink pin", sink, sink->FilterLock(), L"Input"),
       sink_(sink) {}
 
 STDMETHODIMP FrameSinkPin::QueryId(LPWSTR* id) { return dshow::AMGetWideString(L"In", id); }
@@ -38,16 +38,16 @@ STDMETHODIMP FrameSinkPin::EndOfStream() {
   return S_OK;
 }
 
-Microsoft::WRL::ComPtr<FrameSink> FrameSink::Make(std::unique_ptr<FrameWriter> writer,
+Microsoft::WRL::ComPtr<FrameSink> FrameSink::Make(std::shared_ptr<FrameWriter> writer,
                                                   int frameLimit) {
   return Microsoft::WRL::ComPtr<FrameSink>(new FrameSink(std::move(writer), frameLimit));
 }
 
-FrameSink::FrameSink(std::unique_ptr<FrameWriter> writer, int frameLimit)
+FrameSink::FrameSink(std::shared_ptr<FrameWriter> writer, int frameLimit)
     : dshow::CBaseFilter(L"xtrahost sink", nullptr, &lock_, kFrameSinkClsid),
       writer_(std::move(writer)),
       frameLimit_(frameLimit),
-      pin_(this, nullptr) {}
+      pin_(this) {}
 
 HRESULT STDMETHODCALLTYPE FrameSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;

@@ -27,7 +27,7 @@ class FrameSink;
 
 class FrameSinkPin final : public dshow::CBaseInputPin {
  public:
-  FrameSinkPin(FrameSink* sink, HRESULT* phr);
+  explicit FrameSinkPin(FrameSink* sink);
 
   STDMETHODIMP QueryId(LPWSTR* id) override;  // "In"
   HRESULT CheckMediaType(const dshow::CMediaType* type) override;
@@ -41,7 +41,7 @@ class FrameSinkPin final : public dshow::CBaseInputPin {
 class FrameSink final : public dshow::CBaseFilter, public IAMFilterMiscFlags {
  public:
   // `writer` null: frames are counted, not written. `frameLimit` 0: no limit.
-  static Microsoft::WRL::ComPtr<FrameSink> Make(std::unique_ptr<FrameWriter> writer,
+  static Microsoft::WRL::ComPtr<FrameSink> Make(std::shared_ptr<FrameWriter> writer,
                                                 int frameLimit);
 
   DECLARE_IUNKNOWN
@@ -59,26 +59,28 @@ class FrameSink final : public dshow::CBaseFilter, public IAMFilterMiscFlags {
   int FramesReceived() const { return received_; }
   // The first frame that could not be written, and why; empty if none.
   std::string Failure();
-  // Completes the output once the graph has stopped; a failure to do so is
-  // the run's failure.
+  // Completes the output once the graph has stopped after a run that
+  // succeeded; a failure to do so is the run's failure.
   void FinishOutput();
-  // Drops the output unfinished (an AVI file is removed again), for a run
-  // that the system's parts keep from ending: called from a Deadline's
-  // thread while no frame arrives, so without the sink's lock, which a
-  // stalled graph may hold.
-  void DiscardOutput() { writer_.reset(); }
+  // Gives the output up unfinished (an AVI file is not written), for a run
+  // that failed, or that the system's parts keep from ending: then called
+  // from another thread, a Deadline's or an Interruption's, without the
+  // sink's lock, which a stalled graph may hold.
+  void DiscardOutput() {
+    if (writer_) writer_->Abandon();
+  }
   // Where the frames went; empty when they were only counted.
   std::string Destination() const { return writer_ ? writer_->Destination() : ""; }
 
  private:
   friend class FrameSinkPin;
-  FrameSink(std::unique_ptr<FrameWriter> writer, int frameLimit);
+  FrameSink(std::shared_ptr<FrameWriter> writer, int frameLimit);
   HRESULT Take(IMediaSample* sample);
   void NoteFailure(const std::string& failure);
   void Complete();
 
   dshow::CCritSec lock_;
-  std::unique_ptr<FrameWriter> writer_;
+  const std::shared_ptr<FrameWriter> writer_;
   const int frameLimit_;
   REFERENCE_TIME unannouncedDuration_ = kFrameDuration;
   FrameSinkPin pin_;

@@ -18,8 +18,8 @@ constexpr long kBufferCount = 3;
 
 }  // namespace
 
-FrameSourcePin::FrameSourcePin(FrameSource* source, HRESULT* phr)
-    : dshow::CSingleTypeOutputPin(L"xtrahost source pin", source, source->FilterLock(), phr,
+FrameSourcePin::FrameSourcePin(FrameSource* source)
+    : dshow::CSingleTypeOutputPin(L"xtrahost source pin", source, source->FilterLock(),
                                   source->Type(), kBufferCount),
       source_(source) {}
 
@@ -37,7 +37,7 @@ FrameSource::FrameSource(std::unique_ptr<FrameSupply> supply)
     : dshow::CBaseFilter(L"xtrahost source", nullptr, &lock_, kFrameSourceClsid),
       supply_(std::move(supply)),
       type_(supply_->Layout().MediaType()),
-      pin_(this, nullptr) {}
+      pin_(this) {}
 
 FrameSource::~FrameSource() { JoinStreaming(); }
 

@@ -25,7 +25,7 @@ class FrameSource;
 
 class FrameSourcePin final : public dshow::CSingleTypeOutputPin {
  public:
-  FrameSourcePin(FrameSource* source, HRESULT* phr);
+  explicit FrameSourcePin(FrameSource* source);
 
   // Commits the allocator, then starts the stream.
   HRESULT Active() override;

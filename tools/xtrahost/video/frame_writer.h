@@ -21,8 +21,12 @@ class FrameWriter {
   // std::runtime_error when the frame cannot be written.
   virtual void Write(int index, const FrameLayout& layout, REFERENCE_TIME frameDuration,
                      const BYTE* pixels) = 0;
-  // Completes the output (an AVI file's index); nothing is written after it.
+  // Completes the output (an AVI file's index, and its name); nothing is
+  // written after it.
   virtual void Finish() = 0;
+  // Gives an unfinished output up, from any thread, also while a frame is
+  // written: an AVI file is not written. BMP files written stay.
+  virtual void Abandon() {}
   // Where the frames went, for the run's summary: "frames written to: ...".
   virtual std::string Destination() const = 0;
 };
@@ -31,8 +35,9 @@ class FrameWriter {
 std::unique_ptr<FrameWriter> MakeBmpFolderWriter(const std::wstring& folder);
 // An AVI file of uncompressed bottom-up RGB24 or RGB32 frames at the rate and
 // size of the first frame; a later frame of another size or pixel format is
-// refused. The file is created (replacing an old one) at once; a writer let
-// go without Finish removes it again.
+// refused. The file is built beside `path` (see avi_file_writer.h) and
+// replaces a file of that name only at Finish; a writer let go without
+// Finish leaves that file as it was and nothing else.
 std::unique_ptr<FrameWriter> MakeAviFileWriter(const std::wstring& path);
 
 // The file of frame `index` in a BMP folder: frame00000.bmp on.

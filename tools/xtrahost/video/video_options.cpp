@@ -23,39 +23,22 @@ const char kVideoOptionsHelp[] =
     "  --chain A,B,...     elements of imagefilters.dll: invert, edges, nothing\n"
     "  --alignment N       FrameSieveChain's Alignment (3 for rgb24, 4 for rgb32)\n"
     "  --show N            FrameSieveChain's Show (1)\n"
-    "  --mixed N           FrameSieveChain's Mixed (0)\n";
+    "  --mixed N           FrameSieveChain's Mixed (0)\n"
+    "  --build-limit MS    milliseconds the system's parts may take to build the\n"
+    "                      graph before the run is given up (30000)\n"
+    "  --frame-limit MS    milliseconds they may take to deliver the next frame (30000)\n";
 
 namespace {
 
 constexpr int kMostFrames = 1000000;
+constexpr int kLongestLimitMs = 3600000;
 // Any integer a script could hand the filter's members.
 constexpr long long kLeastInteger = INT32_MIN, kMostInteger = INT32_MAX;
 
-// Digits with an optional minus sign, short enough not to overflow.
-std::optional<long long> WholeNumber(const std::wstring& text) {
-  if (text.empty() || text.size() > 11) return std::nullopt;
-  size_t start = text[0] == L'-' ? 1 : 0;
-  if (start == text.size()) return std::nullopt;
-  for (size_t i = start; i < text.size(); ++i)
-    if (!iswdigit(text[i])) return std::nullopt;
-  return wcstoll(text.c_str(), nullptr, 10);
-}
-
-int NumberIn(const std::wstring& option, const std::wstring& text, long long lowest,
-             long long highest) {
-  std::optional<long long> number = WholeNumber(text);
-  if (!number || *number < lowest || *number > highest)
-    throw UsageError(Utf8(option) + " takes a whole number from " + std::to_string(lowest) +
-                     " to " + std::to_string(highest) + ", not \"" + Utf8(text) + "\"");
-  return static_cast<int>(*number);
-}
-
 void ParseSize(const std::wstring& text, FrameLayout* layout) {
-  const size_t x = text.find_first_of(L"xX");
-  if (x == std::wstring::npos)
-    throw UsageError("--size takes WIDTHxHEIGHT, such as 320x240, not \"" + Utf8(text) + "\"");
-  layout->width = NumberIn(L"--size's width", text.substr(0, x), 1, FrameLayout::kLargestSide);
-  layout->height = NumberIn(L"--size's height", text.substr(x + 1), 1, FrameLayout::kLargestSide);
+  const Size size = SizeIn(L"--size", text, FrameLayout::kLargestSide);
+  layout->width = size.width;
+  layout->height = size.height;
 }
 
 int BytesPerPixelOf(const std::wstring& format) {
@@ -97,7 +80,8 @@ VideoOptions ParseVideoOptions(const Arguments& arguments) {
     const bool known = option == L"--size" || option == L"--format" || option == L"--frames" ||
                        option == L"--bmp-folder" || option == L"--out" || option == L"--chain" ||
                        option == L"--alignment" || option == L"--show" || option == L"--mixed" ||
-                       option == L"--input" || option == L"--script";
+                       option == L"--input" || option == L"--script" ||
+                       option == L"--build-limit" || option == L"--frame-limit";
     if (!known) throw UsageError("unknown video option " + Utf8(option));
     if (i + 1 == arguments.size()) throw UsageError(Utf8(option) + " needs a value");
     const std::wstring& value = arguments[++i];
@@ -120,6 +104,10 @@ VideoOptions ParseVideoOptions(const Arguments& arguments) {
       options.chain = ChainOf(value);
     } else if (option == L"--alignment") {
       options.alignment = NumberIn(option, value, kLeastInteger, kMostInteger);
+    } else if (option == L"--build-limit") {
+      options.buildLimitMs = NumberIn(option, value, 1, kLongestLimitMs);
+    } else if (option == L"--frame-limit") {
+      options.frameLimitMs = NumberIn(option, value, 1, kLongestLimitMs);
     } else if (option == L"--show") {
       options.show = NumberIn(option, value, kLeastInteger, kMostInteger);
     } else {

@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "frame_layout.h"
+#include "option_values.h"
 
 namespace xtrahost {
 
@@ -23,15 +24,13 @@ struct VideoOptions {
   std::optional<int> alignment;    // unset: 3 for RGB24, 4 for RGB32
   std::optional<int> show;         // unset: as the filter starts
   std::optional<int> mixed;
+  // How long the system's parts may take to build the graph, and to deliver
+  // each next frame, before the run is given up (see Deadline).
+  int buildLimitMs = 30000;
+  int frameLimitMs = 30000;
   bool help = false;
 
   int AlignmentToSet() const { return alignment ? *alignment : layout.bytesPerPixel; }
-};
-
-// Options that cannot be used; the message says which and why.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 VideoOptions ParseVideoOptions(const Arguments& arguments);

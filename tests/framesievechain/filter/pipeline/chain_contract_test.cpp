@@ -12,9 +12,9 @@ using namespace fsc_filter_test;
 
 namespace {
 
-constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;
-constexpr ImageFilterEntry kProcess = ImageFilterEntry::Process;
-constexpr ImageFilterEntry kTeardown = ImageFilterEntry::Teardown;
+constexpr ElementEntry kSetup = ElementEntry::Setup;
+constexpr ElementEntry kProcess = ElementEntry::Process;
+constexpr ElementEntry kTeardown = ElementEntry::Teardown;
 
 class PipelineChain : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class PipelineChain : public ::testing::Test {
   // Elements outlive the pipeline, whose destruction may call them.
   CallLog log;
   RecordingElement a{&log}, b{&log}, c{&log};
-  FilterSettings settings;
+  ChainSettings settings;
   std::unique_ptr<FramePipeline> pipeline = std::make_unique<FramePipeline>(settings);
   TestConnection connection{16, 8, 24};
   std::vector<BYTE> frame = PatternFrame(48, 8);
@@ -34,7 +34,7 @@ TEST_F(PipelineChain, SetupAtTheFirstFrameThenProcessEachThreadingResultsInOrder
   GreyImage aResult(16, 8), bResult(16, 8);
   a.result = aResult.image;
   b.result = bResult.image;
-  for (auto* element : {&a, &b, &c}) pipeline->AppendFilter(Address(element));
+  for (auto* element : {&a, &b, &c}) pipeline->AppendElement(Address(element));
 
   Push();
   IplImage* frameImage = const_cast<IplImage*>(FrameImage());
@@ -51,7 +51,7 @@ TEST_F(PipelineChain, SetupAtTheFirstFrameThenProcessEachThreadingResultsInOrder
   EXPECT_EQ(FrameImage(), frameImage);
 
   log.clear();
-  pipeline->RemoveFilter(Address(&b));
+  pipeline->RemoveElement(Address(&b));
   EXPECT_TRUE(log.empty());
   Push();
   EXPECT_EQ(log, (CallLog{{&a, kProcess, frameImage}, {&c, kProcess, aResult.image}}));
@@ -63,22 +63,22 @@ TEST_F(PipelineChain, SetupAtTheFirstFrameThenProcessEachThreadingResultsInOrder
 }
 
 TEST_F(PipelineChain, RemoveFilterTakesOutOnlyTheFirstOfDuplicateEntries) {
-  for (auto* element : {&a, &b, &a}) pipeline->AppendFilter(Address(element));
+  for (auto* element : {&a, &b, &a}) pipeline->AppendElement(Address(element));
   Push();
   IplImage* frameImage = const_cast<IplImage*>(FrameImage());
   EXPECT_EQ(log, (CallLog{{&a, kSetup, frameImage}, {&b, kSetup, frameImage},
                           {&a, kSetup, frameImage}}));
 
-  pipeline->RemoveFilter(Address(&a));
-  pipeline->RemoveFilter(Address(&c));  // not in the chain: no change
+  pipeline->RemoveElement(Address(&a));
+  pipeline->RemoveElement(Address(&c));  // not in the chain: no change
   log.clear();
   Push();
   EXPECT_EQ(log, (CallLog{{&b, kProcess, frameImage}, {&a, kProcess, frameImage}}));
 }
 
 TEST_F(PipelineChain, DuplicateEntryIsCalledInEachPlaceAndTornDownTwice) {
-  pipeline->AppendFilter(Address(&a));
-  pipeline->AppendFilter(Address(&a));
+  pipeline->AppendElement(Address(&a));
+  pipeline->AppendElement(Address(&a));
   Push();
   Push();
   IplImage* frameImage = const_cast<IplImage*>(FrameImage());
@@ -89,9 +89,9 @@ TEST_F(PipelineChain, DuplicateEntryIsCalledInEachPlaceAndTornDownTwice) {
 }
 
 TEST_F(PipelineChain, ElementAppendedAfterSetUpGetsProcessAndTeardownButNeverSetup) {
-  pipeline->AppendFilter(Address(&a));
+  pipeline->AppendElement(Address(&a));
   Push();
-  pipeline->AppendFilter(Address(&b));
+  pipeline->AppendElement(Address(&b));
   EXPECT_EQ(log.size(), 1u);  // appending calls nothing
   Push();
   IplImage* frameImage = const_cast<IplImage*>(FrameImage());
@@ -102,10 +102,10 @@ TEST_F(PipelineChain, ElementAppendedAfterSetUpGetsProcessAndTeardownButNeverSet
 }
 
 TEST_F(PipelineChain, RemovedElementGetsNoTeardown) {
-  pipeline->AppendFilter(Address(&a));
-  pipeline->AppendFilter(Address(&b));
+  pipeline->AppendElement(Address(&a));
+  pipeline->AppendElement(Address(&b));
   Push();
-  pipeline->RemoveFilter(Address(&a));
+  pipeline->RemoveElement(Address(&a));
   IplImage* frameImage = const_cast<IplImage*>(FrameImage());
   log.clear();
   pipeline.reset();
@@ -114,19 +114,19 @@ TEST_F(PipelineChain, RemovedElementGetsNoTeardown) {
 
 TEST_F(PipelineChain, NoCallAtAllWithoutAFrameThatMetTheChain) {
   Push();  // empty chain: no set-up
-  pipeline->AppendFilter(Address(&a));
+  pipeline->AppendElement(Address(&a));
   pipeline.reset();
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(PipelineChain, ClearedChainPassesFramesUntouchedAndIsNotSetUpAgain) {
   PaintingElement painter(9);  // out of the chain before it goes
-  pipeline->AppendFilter(Address(&a));
-  pipeline->AppendFilter(Address(&painter));
+  pipeline->AppendElement(Address(&a));
+  pipeline->AppendElement(Address(&painter));
   Push();
   const IplImage* frameImage = FrameImage();
-  pipeline->ClearFilter();
-  pipeline->ClearFilter();  // an empty chain stays empty
+  pipeline->ClearElements();
+  pipeline->ClearElements();  // an empty chain stays empty
 
   const std::vector<BYTE> before = frame;
   Push();
@@ -134,19 +134,19 @@ TEST_F(PipelineChain, ClearedChainPassesFramesUntouchedAndIsNotSetUpAgain) {
   EXPECT_EQ(FrameImage(), frameImage);
 
   log.clear();
-  pipeline->AppendFilter(Address(&c));
+  pipeline->AppendElement(Address(&c));
   Push();
   EXPECT_EQ(log, (CallLog{{&c, kProcess, frameImage}}));
 }
 
 TEST_F(PipelineChain, AppendFilterOfZeroAddsNothing) {
-  pipeline->AppendFilter(0);
+  pipeline->AppendElement(0);
   Push();
   EXPECT_EQ(FrameImage(), nullptr);  // the chain stayed empty
 
-  pipeline->AppendFilter(Address(&a));
-  pipeline->AppendFilter(0);
-  pipeline->AppendFilter(Address(&b));
+  pipeline->AppendElement(Address(&a));
+  pipeline->AppendElement(0);
+  pipeline->AppendElement(Address(&b));
   Push();
   Push();
   IplImage* frameImage = const_cast<IplImage*>(FrameImage());
@@ -157,7 +157,7 @@ TEST_F(PipelineChain, AppendFilterOfZeroAddsNothing) {
 TEST_F(PipelineChain, ElementOfAHandWrittenTableIsCalledByPosition) {
   CallLog handLog;
   HandBuiltElement element = MakeHandBuiltElement(&handLog);  // outlives the pipeline
-  pipeline->AppendFilter(Address(&element));
+  pipeline->AppendElement(Address(&element));
   Push();
   Push();
   IplImage* frameImage = const_cast<IplImage*>(FrameImage());

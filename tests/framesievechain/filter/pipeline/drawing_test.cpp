@@ -36,11 +36,11 @@ TEST_P(PipelineDrawing, GreyResultIsDrawnIntoEveryColourChannelByCopyOrSaturatin
   CallLog log;
   RecordingElement element(&log);
   element.result = grey.image;
-  FilterSettings settings;
+  ChainSettings settings;
   settings.alignment = t.bytesPerPixel;
   FramePipeline pipeline(settings);
   settings.mixed = t.mixed;
-  pipeline.AppendFilter(Address(&element));
+  pipeline.AppendElement(Address(&element));
 
   TestConnection connection(t.width, t.height, 8 * t.bytesPerPixel, t.block);
   std::vector<BYTE> frame = PatternFrame(t.rowStep, t.height);
@@ -197,11 +197,11 @@ void ExpectDrawnAsConvertThenDraw(const SameBytesCase& t, bool mixed, int stackM
   CallLog log;
   RecordingElement element(&log);
   element.result = grey.image;
-  FilterSettings settings;
+  ChainSettings settings;
   settings.alignment = t.bytesPerPixel;
   settings.mixed = mixed;
   FramePipeline pipeline(settings);
-  pipeline.AppendFilter(Address(&element));
+  pipeline.AppendElement(Address(&element));
   TestConnection connection(t.width, t.biHeight, 8 * t.bytesPerPixel);
   SampleToPush push{&pipeline, &connection.type, &frame};
   PushSample(&push);
@@ -289,7 +289,7 @@ class PipelineFrame : public ::testing::Test {
   RecordingElement element{&log};
   GreyImage grey{21, 6};
   PaintingElement painter{7};
-  FilterSettings settings;
+  ChainSettings settings;
   FramePipeline pipeline{settings};
   TestConnection connection{21, 6, 24};  // rows of 63 bytes padded to 64
   std::vector<BYTE> frame = PatternFrame(64, 6);
@@ -297,7 +297,7 @@ class PipelineFrame : public ::testing::Test {
 
 TEST_F(PipelineFrame, ShowClearLeavesFrameAndDisplayImageAsTheyWere) {
   element.result = grey.image;
-  pipeline.AppendFilter(Address(&element));
+  pipeline.AppendElement(Address(&element));
   settings.show = false;
   Push();
   const IplImage* display = pipeline.DisplayImage();
@@ -312,7 +312,7 @@ TEST_F(PipelineFrame, ShowClearLeavesFrameAndDisplayImageAsTheyWere) {
 }
 
 TEST_F(PipelineFrame, InPlaceWorkStaysInTheFrameWithShowSetOrClear) {
-  pipeline.AppendFilter(Address(&painter));
+  pipeline.AppendElement(Address(&painter));
   Push();
   for (bool show : {true, false}) {
     settings.show = show;
@@ -331,10 +331,10 @@ TEST_F(PipelineFrame, EmptyChainPassesFramesUntouchedAndMakesNoImages) {
   EXPECT_EQ(pipeline.FrameImage(), nullptr);
   EXPECT_EQ(pipeline.DisplayImage(), nullptr);
 
-  pipeline.AppendFilter(Address(&element));
+  pipeline.AppendElement(Address(&element));
   Push();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].entry, ImageFilterEntry::Setup);
+  EXPECT_EQ(log[0].entry, ElementEntry::Setup);
 }
 
 // Rows are wrapped in the order they are stored, the first stored row as the
@@ -348,10 +348,10 @@ TEST_P(PipelineWrapping, FrameImageWrapsTheBufferRowByRowAsStored) {
   CallLog log;
   RecordingElement element(&log);
   element.result = grey.image;
-  FilterSettings settings;
+  ChainSettings settings;
   settings.alignment = 4;
   FramePipeline pipeline(settings);
-  pipeline.AppendFilter(Address(&element));
+  pipeline.AppendElement(Address(&element));
   TestConnection connection(8, biHeight, 32);
   std::vector<BYTE> frame(32 * 5);
   pipeline.ProcessSample(connection.type, frame.data(), long(frame.size()));

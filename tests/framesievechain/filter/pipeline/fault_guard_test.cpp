@@ -1,5 +1,5 @@
 // The fault guard around element calls: structured exceptions of every kind
-// come back as a failed call, the thread's exception frames are as before,
+// come back as a failed call, the thread's exception frames are restored,
 // and exceptions keep working on the thread afterwards.
 #include <windows.h>
 
@@ -52,10 +52,9 @@ TEST_P(FaultGuard, FaultOnAnotherThreadIsCaughtThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultGuard,
-                         testing::Values(Fault::AccessViolation, Fault::ForeignException),
+                         testing::ValuesIn(kEveryFault),
                          [](const testing::TestParamInfo<Fault>& info) {
-                           return info.param == Fault::AccessViolation ? "AccessViolation"
-                                                                       : "ForeignException";
+                           return FaultName(info.param);
                          });
 
 }  // namespace

@@ -23,14 +23,14 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
   GreyImage grey(kWidth, kHeight);
   std::array<WatchedElement, 8> elements;
   elements[0].result = grey.image;  // a grey result now and then, to draw
-  FilterSettings settings;
+  ChainSettings settings;
   FramePipeline pipeline(settings);
   TestConnection connection(kWidth, kHeight, 24);
 
   // The chain is not empty when the stream starts, however late this thread
   // gets to its edits.
   elements[1].inChain = true;
-  pipeline.AppendFilter(Address(&elements[1]));
+  pipeline.AppendElement(Address(&elements[1]));
   std::atomic<bool> streaming{true};
   std::atomic<int> edits{1};
   std::thread stream([&] {
@@ -46,7 +46,7 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
   while (streaming) {
     const unsigned pick = random() % 20;
     if (pick == 0) {
-      pipeline.ClearFilter();
+      pipeline.ClearElements();
       for (auto& element : elements) element.inChain = false;
     } else if (pick == 1) {
       settings.show = !settings.show.load();
@@ -54,11 +54,11 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
     } else {
       WatchedElement& element = elements[pick % elements.size()];
       if (element.inChain) {
-        pipeline.RemoveFilter(Address(&element));
+        pipeline.RemoveElement(Address(&element));
         element.inChain = false;
       } else {
         element.inChain = true;
-        pipeline.AppendFilter(Address(&element));
+        pipeline.AppendElement(Address(&element));
       }
     }
     ++edits;

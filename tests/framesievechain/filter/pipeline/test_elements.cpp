@@ -7,41 +7,56 @@ namespace fsc_filter_test {
 
 void RecordingElement::Reserved() { ++reservedCalls; }
 
-IplImage* RecordingElement::Setup(IplImage* image) {
-  return Record(fsc_filter::ImageFilterEntry::Setup, image);
+fsc::Image* RecordingElement::Setup(fsc::Image* image) {
+  return fsc::AsImage(Record(fsc_filter::ElementEntry::Setup, fsc::AsIplImage(image)));
 }
-IplImage* RecordingElement::Process(IplImage* image) {
-  return Record(fsc_filter::ImageFilterEntry::Process, image);
+fsc::Image* RecordingElement::Process(fsc::Image* image) {
+  return fsc::AsImage(Record(fsc_filter::ElementEntry::Process, fsc::AsIplImage(image)));
 }
-IplImage* RecordingElement::Teardown(IplImage* image) {
-  return Record(fsc_filter::ImageFilterEntry::Teardown, image);
+fsc::Image* RecordingElement::Teardown(fsc::Image* image) {
+  return fsc::AsImage(Record(fsc_filter::ElementEntry::Teardown, fsc::AsIplImage(image)));
 }
 
-IplImage* RecordingElement::Record(fsc_filter::ImageFilterEntry entry, IplImage* image) {
+IplImage* RecordingElement::Record(fsc_filter::ElementEntry entry, IplImage* image) {
   log_->push_back({this, entry, image});
   return result != nullptr ? result : image;
 }
 
-IplImage* PaintingElement::Process(IplImage* image) {
+fsc::Image* PaintingElement::Process(fsc::Image* image) {
   for (int y = 0; y < image->height; ++y)
-    std::memset(image->imageData + y * image->widthStep, value_, image->width * image->nChannels);
+    std::memset(fsc::Row(image, y), value_, image->width * image->nChannels);
   return image;
 }
 
-IplImage* ThrowingElement::Setup(IplImage* image) {
+fsc::Image* ThrowingElement::Setup(fsc::Image* image) {
   if (inSetup_) throw std::runtime_error("Setup failed");
   return image;
 }
-IplImage* ThrowingElement::Process(IplImage* image) {
+fsc::Image* ThrowingElement::Process(fsc::Image* image) {
   if (inProcess_) throw std::runtime_error("Process failed");
   return image;
 }
-IplImage* ThrowingElement::Teardown(IplImage* image) {
+fsc::Image* ThrowingElement::Teardown(fsc::Image* image) {
   if (inTeardown_) throw std::runtime_error("Teardown failed");
   return image;
 }
 
+namespace {
+
+// Each call takes a frame of its own that the compiler cannot fold away.
+__attribute__((noinline)) int RecurseWithoutEnd(volatile int depth) {
+  volatile char frame[256];
+  frame[depth & 255] = static_cast<char>(depth);
+  return RecurseWithoutEnd(depth + 1) + frame[0];
+}
+
+}  // namespace
+
 void RaiseFault(Fault fault) {
+  if (fault == Fault::StackOverflow) {
+    RecurseWithoutEnd(0);
+    return;
+  }
   if (fault == Fault::AccessViolation) {
     // Read through a volatile so that the compiler cannot see the address.
     static int* volatile unmapped = reinterpret_cast<int*>(16);
@@ -53,42 +68,54 @@ void RaiseFault(Fault fault) {
   RaiseException(kMsvcCppException, EXCEPTION_NONCONTINUABLE, 3, arguments);
 }
 
-IplImage* FaultingElement::FailIf(bool fail, IplImage* image) {
+const Fault kEveryFault[3] = {Fault::AccessViolation, Fault::ForeignException,
+                               Fault::StackOverflow};
+
+const char* FaultName(Fault fault) {
+  switch (fault) {
+    case Fault::AccessViolation: return "AccessViolation";
+    case Fault::ForeignException: return "ForeignException";
+    case Fault::StackOverflow: return "StackOverflow";
+  }
+  return "";
+}
+
+fsc::Image* FaultingElement::FailIf(bool fail, fsc::Image* image) {
   ++calls;
   if (fail) RaiseFault(fault_);
   return image;
 }
-IplImage* FaultingElement::Setup(IplImage* image) { return FailIf(inSetup_, image); }
-IplImage* FaultingElement::Process(IplImage* image) { return FailIf(inProcess_, image); }
-IplImage* FaultingElement::Teardown(IplImage* image) { return FailIf(inTeardown_, image); }
+fsc::Image* FaultingElement::Setup(fsc::Image* image) { return FailIf(inSetup_, image); }
+fsc::Image* FaultingElement::Process(fsc::Image* image) { return FailIf(inProcess_, image); }
+fsc::Image* FaultingElement::Teardown(fsc::Image* image) { return FailIf(inTeardown_, image); }
 
-IplImage* NullResultElement::Process(IplImage*) { return nullptr; }
+fsc::Image* NullResultElement::Process(fsc::Image*) { return nullptr; }
 
-IplImage* WatchedElement::Watch(IplImage* image) {
+fsc::Image* WatchedElement::Watch(fsc::Image* image) {
   ++calls;
   if (!inChain) ++callsOutOfChain;
-  return result != nullptr ? result : image;
+  return result != nullptr ? fsc::AsImage(result) : image;
 }
 
 namespace {
 
-IplImage* __thiscall HandBuiltRecord(HandBuiltElement* self, fsc_filter::ImageFilterEntry entry,
-                                     IplImage* image) {
-  self->log->push_back({self, entry, image});
+fsc::Image* HandBuiltRecord(HandBuiltElement* self, fsc_filter::ElementEntry entry,
+                            fsc::Image* image) {
+  self->log->push_back({self, entry, fsc::AsIplImage(image)});
   return image;
 }
 
-void __thiscall HandBuiltReserved(HandBuiltElement* self) {
-  self->log->push_back({self, fsc_filter::ImageFilterEntry{0}, nullptr});
+void FSC_ELEMENT_CALL HandBuiltReserved(HandBuiltElement* self) {
+  self->log->push_back({self, fsc_filter::ElementEntry{0}, nullptr});
 }
-IplImage* __thiscall HandBuiltSetup(HandBuiltElement* self, IplImage* image) {
-  return HandBuiltRecord(self, fsc_filter::ImageFilterEntry::Setup, image);
+fsc::Image* FSC_ELEMENT_CALL HandBuiltSetup(HandBuiltElement* self, fsc::Image* image) {
+  return HandBuiltRecord(self, fsc_filter::ElementEntry::Setup, image);
 }
-IplImage* __thiscall HandBuiltProcess(HandBuiltElement* self, IplImage* image) {
-  return HandBuiltRecord(self, fsc_filter::ImageFilterEntry::Process, image);
+fsc::Image* FSC_ELEMENT_CALL HandBuiltProcess(HandBuiltElement* self, fsc::Image* image) {
+  return HandBuiltRecord(self, fsc_filter::ElementEntry::Process, image);
 }
-IplImage* __thiscall HandBuiltTeardown(HandBuiltElement* self, IplImage* image) {
-  return HandBuiltRecord(self, fsc_filter::ImageFilterEntry::Teardown, image);
+fsc::Image* FSC_ELEMENT_CALL HandBuiltTeardown(HandBuiltElement* self, fsc::Image* image) {
+  return HandBuiltRecord(self, fsc_filter::ElementEntry::Teardown, image);
 }
 
 const void* const kHandBuiltTable[] = {

@@ -1,15 +1,19 @@
 #pragma once
 
-// Image filters for the pipeline's tests. They are defined in their own
-// object file, so that the pipeline reaches them only through their function
-// tables, as it reaches elements of other modules.
+// Elements for the pipeline's tests, written against the element header
+// (fsc_element.h). They are defined in their own object file, so that the
+// pipeline reaches them only through their function tables, as it reaches
+// elements of other modules.
 
 #include <windows.h>
 
 #include <atomic>
 #include <vector>
 
-#include "image_filter.h"
+#include <opencv2/core/types_c.h>
+
+#include "element_call.h"
+#include "fsc_opencv.h"
 
 namespace fsc_filter_test {
 
@@ -22,7 +26,7 @@ inline LONG_PTR Address(const void* element) { return reinterpret_cast<LONG_PTR>
 // One call that an element received.
 struct ElementCall {
   const void* element;  // `this` as the element saw it
-  fsc_filter::ImageFilterEntry entry;
+  fsc_filter::ElementEntry entry;
   const IplImage* image;
 
   bool operator==(const ElementCall& other) const {
@@ -33,48 +37,46 @@ using CallLog = std::vector<ElementCall>;
 
 // Records every call into a log shared by the elements of a test and returns,
 // per operation, either a fixed image of its own or the image it got.
-class RecordingElement : public fsc_filter::ImageFilter {
+class RecordingElement : public fsc::Element {
  public:
   explicit RecordingElement(CallLog* log) : log_(log) {}
 
-  void Reserved() override;
-  IplImage* Setup(IplImage* image) override;
-  IplImage* Process(IplImage* image) override;
-  IplImage* Teardown(IplImage* image) override;
+  void FSC_ELEMENT_CALL Reserved() override;
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override;
 
   IplImage* result = nullptr;  // returned by every operation; null: the image it got
   int reservedCalls = 0;
 
  private:
-  IplImage* Record(fsc_filter::ImageFilterEntry entry, IplImage* image);
+  IplImage* Record(fsc_filter::ElementEntry entry, IplImage* image);
   CallLog* log_;
 };
 
 // Works in place: Process fills the image it gets with one byte value within
 // the image's geometry.
-class PaintingElement : public fsc_filter::ImageFilter {
+class PaintingElement : public fsc::Element {
  public:
   explicit PaintingElement(unsigned char value) : value_(value) {}
 
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override { return image; }
-  IplImage* Process(IplImage* image) override;
-  IplImage* Teardown(IplImage* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
 
  private:
   unsigned char value_;
 };
 
 // Throws a C++ exception from the operations named at construction.
-class ThrowingElement : public fsc_filter::ImageFilter {
+class ThrowingElement : public fsc::Element {
  public:
   ThrowingElement(bool inSetup, bool inProcess, bool inTeardown)
       : inSetup_(inSetup), inProcess_(inProcess), inTeardown_(inTeardown) {}
 
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override;
-  IplImage* Process(IplImage* image) override;
-  IplImage* Teardown(IplImage* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override;
 
  private:
   bool inSetup_, inProcess_, inTeardown_;
@@ -85,23 +87,23 @@ class ThrowingElement : public fsc_filter::ImageFilter {
 enum class Fault {
   AccessViolation,   // a write to an address that is not mapped
   ForeignException,  // RaiseException with the code of a 32-bit MSVC `throw`
+  StackOverflow,     // a recursion without end
 };
 
 // Fails with `fault` in the operations named at construction; counts calls.
-class FaultingElement : public fsc_filter::ImageFilter {
+class FaultingElement : public fsc::Element {
  public:
   FaultingElement(Fault fault, bool inSetup, bool inProcess, bool inTeardown)
       : fault_(fault), inSetup_(inSetup), inProcess_(inProcess), inTeardown_(inTeardown) {}
 
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override;
-  IplImage* Process(IplImage* image) override;
-  IplImage* Teardown(IplImage* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override;
 
   std::atomic<int> calls{0};
 
  private:
-  IplImage* FailIf(bool fail, IplImage* image);
+  fsc::Image* FailIf(bool fail, fsc::Image* image);
   Fault fault_;
   bool inSetup_, inProcess_, inTeardown_;
 };
@@ -109,23 +111,25 @@ class FaultingElement : public fsc_filter::ImageFilter {
 // Raises `fault` on the calling thread.
 void RaiseFault(Fault fault);
 
+// Every fault, and each one's name for a test's parameter.
+extern const Fault kEveryFault[3];
+const char* FaultName(Fault fault);
+
 // Breaks the contract: Process returns no image.
-class NullResultElement : public fsc_filter::ImageFilter {
+class NullResultElement : public fsc::Element {
  public:
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override { return image; }
-  IplImage* Process(IplImage* image) override;
-  IplImage* Teardown(IplImage* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
 };
 
 // For the threading test: counts calls that arrive while its owner says it is
 // out of the chain.
-class WatchedElement : public fsc_filter::ImageFilter {
+class WatchedElement : public fsc::Element {
  public:
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override { return Watch(image); }
-  IplImage* Process(IplImage* image) override { return Watch(image); }
-  IplImage* Teardown(IplImage* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return Watch(image); }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override { return Watch(image); }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
 
   std::atomic<bool> inChain{false};
   std::atomic<int> calls{0};
@@ -133,7 +137,7 @@ class WatchedElement : public fsc_filter::ImageFilter {
   IplImage* result = nullptr;  // null: the image it got
 
  private:
-  IplImage* Watch(IplImage* image);
+  fsc::Image* Watch(fsc::Image* image);
 };
 
 // An element as another compiler's module hands it over: a first field that

@@ -206,4 +206,86 @@ case_bad_inputs_are_named() {
   echo "ok: every bad input named"
 }
 
+# Past 2 GB, where files of the AVI 1.0 form stop being read: two pictures
+# made by ffmpeg take turns for 180 frames of 2048x2048 RGB24, 2.27 GB, and
+# every frame reads back as its picture, in ffmpeg and through Wine's splitter.
+# Large frames keep the run short; the file is removed afterwards.
+case_past_two_gigabytes() {
+  trap 'rm -rf big.avi pictures' EXIT
+  mkdir pictures
+  ffmpeg -v error -f lavfi -i "testsrc2=size=2048x2048:rate=1:duration=2" -pix_fmt bgr24 pictures/p%d.bmp
+  expect_success --bmp-folder "$(wine_path pictures)" --frames 180 --out "$(wine_path big.avi)"
+  grep -q '^frames: 180$' out.txt || fail "not 180 frames: $(cat out.txt)"
+  local size; size=$(stat -c %s big.avi)
+  [ "$size" -gt $((2 ** 31)) ] || fail "big.avi has $size bytes: not past 2 GB"
+  [ "$(probe big.avi)" = "2048x2048 180" ] || fail "big.avi is $(probe big.avi)"
+  hashes() { ffmpeg -v error -i "$1" -f framemd5 - | grep -v '^#' | awk -F', *' '{print $6}'; }
+  local pictures; mapfile -t pictures < <(hashes pictures/p%d.bmp)
+  [ ${#pictures[@]} = 2 ] && [ "${pictures[0]}" != "${pictures[1]}" ] || fail "ffmpeg made ${pictures[*]}"
+  local frame=0 wrong=0 hash
+  while read -r hash; do
+    [ "$hash" = "${pictures[frame % 2]}" ] || wrong=$((wrong + 1))
+    frame=$((frame + 1))
+  done < <(hashes big.avi)
+  # The system's own splitter reads every frame of it too.
+  expect_success --input "$(wine_path big.avi)"
+  rm -f big.avi
+  grep -q '^frames: 180$' out.txt || fail "Wine's splitter read $(grep '^frames' out.txt) of big.avi"
+  [ $frame = 180 ] && [ $wrong = 0 ] || fail "of $frame frames read back, $wrong are not their pictures"
+  echo "ok: $size bytes, 180 frames, each its picture"
+}
+
+# Ctrl-C (SIGINT to the running program under Wine) ends a run with a
+# message and exit code 1; the AVI file it was building is gone and an older
+# file of the output's name is as it was. kill -9 leaves the building file,
+# and the next run into the folder removes it.
+case_interrupted_runs() {
+  . "$(dirname "$WINE_RUN")/wine-env.sh"
+  shopt -s nullglob
+  printf 'an earlier run' >out.avi
+  # A run of tiny frames that lasts far longer than the waiting here, started
+  # in the background; returns once frames are being written.
+  start_long_run() {
+    wine "$XTRAHOST" --xtras "$XTRAS_DIR" video --size 16x16 --frames 1000000 \
+      --out "$(wine_path out.avi)" </dev/null >out.txt 2>err.all &
+    pid=$!
+    local tries building
+    for tries in $(seq 600); do
+      building=(out.avi.*.avi-building)
+      [ ${#building[@]} = 1 ] && [ "$(stat -c %s "${building[0]}")" -gt 1000000 ] && return 0
+      sleep 0.1
+    done
+    kill -KILL $pid 2>/dev/null || true
+    fail "no frames were written beside out.avi: $(ls)"
+  }
+  # Wine's loader now and then dies of SIGSEGV (139) as a process ends, after
+  # the program's work (see scripts/wine-run.sh): only then is it tried again.
+  local attempt
+  for attempt in 1 2 3; do
+    start_long_run
+    kill -INT $pid
+    set +e
+    wait $pid
+    rc=$?
+    set -e
+    [ $rc = 139 ] || break
+  done
+  [ $rc = 1 ] || fail "Ctrl-C gave exit code $rc: $(cat err.all)"
+  grep -q '^xtrahost: interrupted; the run is given up' err.all || fail "no message: $(cat err.all)"
+  [ "$(cat out.avi)" = 'an earlier run' ] || fail "Ctrl-C changed out.avi"
+  local left=(*.avi-building)
+  [ ${#left[@]} = 0 ] || fail "Ctrl-C left ${left[*]}"
+
+  start_long_run
+  kill -KILL $pid
+  wait $pid || true
+  left=(*.avi-building)
+  [ ${#left[@]} = 1 ] || fail "kill -9 left no building file (${left[*]}): the case shows nothing"
+  expect_success --size 16x16 --frames 3 --out "$(wine_path out.avi)"
+  left=(*.avi-building)
+  [ ${#left[@]} = 0 ] || fail "the next run left ${left[*]}"
+  [ "$(probe out.avi)" = "16x16 3" ] || fail "out.avi is $(probe out.avi)"
+  echo "ok: Ctrl-C and kill -9"
+}
+
 "case_$1" "${@:2}"

@@ -47,6 +47,13 @@ TEST(ScriptTokenizer, SplitsALineIntoTokensEndedByEnd) {
       {"\"-- not a comment\"", {"a string:-- not a comment", end}},
       {"_a1 B_2", {"a name:_a1", "a name:B_2", end}},
       {"put \"\xC3\xA9t\xC3\xA9\"", {"a name:put", "a string:\xC3\xA9t\xC3\xA9", end}},
+      {"a<>b<=c>=d<e>f", {"a name:a", "\"<>\":<>", "a name:b", "\"<=\":<=", "a name:c",
+                          "\">=\":>=", "a name:d", "\"<\":<", "a name:e", "\">\":>",
+                          "a name:f", end}},
+      {"\"a\"&\"b\" && 1&&&", {"a string:a", "\"&\":&", "a string:b", "\"&&\":&&",
+                                  "integer:1", "\"&&\":&&", "\"&\":&", end}},
+      {"x<-1", {"a name:x", "\"<\":<", "integer:-1", end}},
+      {"l[2]", {"a name:l", "\"[\":[", "integer:2", "\"]\":]", end}},
   };
   for (const Case& c : cases) EXPECT_EQ(Shown(Tokenize(c.line)), c.tokens) << c.line;
 }

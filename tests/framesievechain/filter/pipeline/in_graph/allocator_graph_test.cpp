@@ -1,9 +1,12 @@
 // The chain's work reaches downstream whichever allocators the two
 // connections end up with and whichever pin the graph connects first: one
 // allocator shared by both, or a copy into one of the output pin's where
-// downstream insists on its own or upstream samples are read-only. Read-only
-// upstream buffers are never written, and downstream is told of the
-// allocator it receives from before its first sample.
+// downstream insists on its own or upstream samples are read-only, or, for
+// read-only samples in the allocator of a downstream pin that takes no other,
+// a copy into another buffer of that one. Read-only upstream buffers are
+// never written, and downstream is told of the allocator it receives from
+// before its first sample. While the filter copies and runs, its output pin
+// holds to the connection's type.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,24 +19,37 @@ using namespace fsc_filter_test;
 
 namespace {
 
+constexpr SourceAllocator kOfferedElseOwn = SourceAllocator::OfferedElseOwn;
+constexpr SourceAllocator kOwnOnly = SourceAllocator::OwnOnly;
+constexpr SourceAllocator kOfferedOnly = SourceAllocator::OfferedOnly;
+constexpr SourceAllocator kOwnAfterAsking = SourceAllocator::OwnAfterAsking;
+
 struct AllocatorCase {
   const char* name;
   bool readOnlySource;
-  bool sourceKeepsItsAllocator;  // never takes the one the filter offers
-  bool sourceTakesOfferedOnly;   // takes the one the filter offers or none
+  SourceAllocator sourceAllocator;  // how the source picks its allocator
   bool sinkKeepsItsAllocator;
-  bool copies;  // the two connections must use different allocators
+  bool copies;        // each frame goes downstream in a buffer of its own
+  bool oneAllocator;  // both connections use the same allocator
 };
 
 const AllocatorCase kAllocatorCases[] = {
-    {"DownstreamAllocatorOfferedUpstream", false, false, false, false, false},
-    {"SinkInsistsOnItsAllocator", false, false, false, true, false},
-    {"UpstreamAllocatorPassedDownstream", false, true, false, false, false},
-    {"BothInsistOnTheirOwn", false, true, false, true, true},
-    {"ReadOnlyUpstreamSamples", true, false, false, false, true},
-    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, false, true},
-    {"ReadOnlySamplesInTheOfferedAllocator", true, false, true, false, true},
-    {"ReadOnlySamplesAndSinkInsists", true, true, false, true, true},
+    {"DownstreamAllocatorOfferedUpstream", false, kOfferedElseOwn, false, false, true},
+    {"SinkInsistsOnItsAllocator", false, kOfferedElseOwn, true, false, true},
+    {"UpstreamAllocatorPassedDownstream", false, kOwnOnly, false, false, true},
+    {"UpstreamKeepsItsOwnAfterAsking", false, kOwnAfterAsking, false, false, true},
+    {"BothInsistOnTheirOwn", false, kOwnOnly, true, true, false},
+    {"ReadOnlyUpstreamSamples", true, kOfferedElseOwn, false, true, false},
+    {"ReadOnlySamplesOfTheSourcesAllocator", true, kOwnOnly, false, true, false},
+    {"ReadOnlySamplesInTheOfferedAllocator", true, kOfferedOnly, false, true, false},
+    // Downstream told of the output pin's allocator that upstream was offered.
+    {"ReadOnlySamplesOfItsOwnAfterAsking", true, kOwnAfterAsking, false, true, false},
+    {"ReadOnlySamplesOfItsOwnAfterAskingAndSinkInsists", true, kOwnAfterAsking, true, true, false},
+    {"ReadOnlySamplesAndSinkInsists", true, kOwnOnly, true, true, false},
+    // A splitter's read-only samples in the buffers of a renderer that takes
+    // no allocator but its own: copied into others of them.
+    {"ReadOnlySamplesInTheInsistingSinksAllocator", true, kOfferedElseOwn, true, true, true},
+    {"ReadOnlySamplesInTheInsistingSinksAllocatorOnly", true, kOfferedOnly, true, true, true},
 };
 
 using AllocatorParam = std::tuple<AllocatorCase, ConnectionOrder>;
@@ -46,8 +62,7 @@ std::string CaseName(const testing::TestParamInfo<AllocatorParam>& info) {
 TestSourceOptions SourceOptions(const AllocatorCase& c) {
   TestSourceOptions options;
   options.readOnlySamples = c.readOnlySource;
-  options.ownAllocatorOnly = c.sourceKeepsItsAllocator;
-  options.offeredAllocatorOnly = c.sourceTakesOfferedOnly;
+  options.allocator = c.sourceAllocator;
   return options;
 }
 
@@ -63,7 +78,8 @@ TEST_P(ChainAllocators, FramesCarryTheInPlaceWorkWhicheverAllocatorsThePinsUse) 
   TestSinkOptions sinkOptions;
   sinkOptions.ownAllocatorOnly = c.sinkKeepsItsAllocator;
   Build(MakeRgbType(3, 64, 48), 3, sinkOptions, SourceOptions(c), Order());
-  EXPECT_EQ(c.copies, made_.object->UsingDifferentAllocators());
+  EXPECT_EQ(c.copies, made_.object->CopiesSamples());
+  EXPECT_EQ(!c.oneAllocator, made_.object->UsingDifferentAllocators());
   ASSERT_NE(nullptr, made_.object->Output()->PeekAllocator());
   EXPECT_EQ(sink_->Allocator(), made_.object->Output()->PeekAllocator())
       << "downstream was not told of the allocator it receives from";
@@ -82,9 +98,40 @@ TEST_P(ChainAllocators, FramesCarryTheInPlaceWorkWhicheverAllocatorsThePinsUse) 
     EXPECT_TRUE(SameBytes(LastSourceBuffer(), SourceFrame(2))) << "a read-only buffer was written";
 
   std::vector<const void*> sent = source_->DeliveredSamples();
+  ASSERT_EQ(3u, sent.size());
   std::set<const void*> upstreamSamples(sent.begin(), sent.end());
-  for (const ReceivedFrame& frame : frames)
-    EXPECT_EQ(c.copies ? 0u : 1u, upstreamSamples.count(frame.sample));
+  for (int i = 0; i < 3; ++i) {
+    if (!c.copies)
+      EXPECT_EQ(sent[i], frames[i].sample) << "frame " << i << " was copied";
+    else if (c.oneAllocator)
+      EXPECT_NE(sent[i], frames[i].sample) << "frame " << i << " went on in upstream's buffer";
+    else
+      EXPECT_EQ(0u, upstreamSamples.count(frames[i].sample)) << "frame " << i;
+  }
+}
+
+// A type of another frame size while the filter copies and runs would leave
+// the copies and the frames in buffers of different layouts: refused. In
+// place, and whenever the filter is stopped, the upstream pin decides (this
+// one can deliver any size).
+TEST_P(ChainAllocators, OutputPinHoldsToItsTypeWhileItCopiesAndRuns) {
+  const AllocatorCase& c = Case();
+  TestSinkOptions sinkOptions;
+  sinkOptions.ownAllocatorOnly = c.sinkKeepsItsAllocator;
+  TestSourceOptions sourceOptions = SourceOptions(c);
+  sourceOptions.accepts = [](const dshow::CMediaType&) { return true; };
+  const dshow::CMediaType connected = MakeRgbType(3, 64, 48);
+  const dshow::CMediaType otherSize = MakeRgbType(3, 96, 72);
+  Build(connected, 3, sinkOptions, sourceOptions, Order());
+  IPin* output = made_.object->Output();
+  EXPECT_EQ(S_OK, output->QueryAccept(&otherSize));
+
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  EXPECT_EQ(S_OK, output->QueryAccept(&connected));
+  EXPECT_EQ(c.copies ? S_FALSE : S_OK, output->QueryAccept(&otherSize));
+
+  ASSERT_TRUE(SUCCEEDED(graph_.Stop()));
+  EXPECT_EQ(S_OK, output->QueryAccept(&otherSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,9 +176,9 @@ TEST_P(ChainBeforeSystemFilters, SampleGrabberSeesTheChainsWork) {
 }
 
 const AllocatorCase kSystemDownstreamCases[] = {
-    {"WritableSamples", false, false, false, false, false},
-    {"ReadOnlySamplesOfTheSourcesAllocator", true, true, false, false, true},
-    {"ReadOnlySamplesInTheOfferedAllocator", true, false, true, false, true},
+    {"WritableSamples", false, kOfferedElseOwn, false, false, true},
+    {"ReadOnlySamplesOfTheSourcesAllocator", true, kOwnOnly, false, true, false},
+    {"ReadOnlySamplesInTheOfferedAllocator", true, kOfferedOnly, false, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,9 +8,9 @@ using namespace fsc_filter_test;
 
 namespace {
 
-constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;
-constexpr ImageFilterEntry kProcess = ImageFilterEntry::Process;
-constexpr ImageFilterEntry kTeardown = ImageFilterEntry::Teardown;
+constexpr ElementEntry kSetup = ElementEntry::Setup;
+constexpr ElementEntry kProcess = ElementEntry::Process;
+constexpr ElementEntry kTeardown = ElementEntry::Teardown;
 
 TEST_F(ChainInGraph, SetupAtTheFirstFrameProcessAfterwardsTeardownAtDestruction) {
   Build(MakeRgbType(3, 64, 48), 3);
@@ -34,7 +34,7 @@ TEST_F(ChainInGraph, SetupAtTheFirstFrameProcessAfterwardsTeardownAtDestruction)
 
   // After set-up: B out, D in. A's result goes to C; D never gets Setup.
   log_.clear();
-  Pipeline().RemoveFilter(Address(&b_));
+  Pipeline().RemoveElement(Address(&b_));
   Append(&d_);
   EXPECT_TRUE(log_.empty()) << "a chain edit calls no element";
   SendFrames(1);
@@ -54,8 +54,8 @@ TEST_F(ChainInGraph, DuplicatesAreCalledInEachPlaceAndRemovalTakesTheFirstOnly) 
   IplImage* frame = FrameImage();
   EXPECT_EQ(log_, (CallLog{{&a_, kSetup, frame}, {&b_, kSetup, frame}, {&a_, kSetup, frame}}));
 
-  Pipeline().RemoveFilter(Address(&a_));
-  Pipeline().RemoveFilter(Address(&c_));  // not in the chain: nothing changes
+  Pipeline().RemoveElement(Address(&a_));
+  Pipeline().RemoveElement(Address(&c_));  // not in the chain: nothing changes
   log_.clear();
   SendFrames(1);
   EXPECT_EQ(log_, (CallLog{{&b_, kProcess, frame}, {&a_, kProcess, frame}}));
@@ -78,7 +78,7 @@ TEST_F(ChainInGraph, EmptyChainPassesFramesThroughAndTheFirstFrameThatMeetsAChai
   EXPECT_EQ(log_, (CallLog{{&a_, kSetup, frame}, {&a_, kProcess, frame}}));
 
   // Cleared: frames pass untouched again, and the images stay.
-  Pipeline().ClearFilter();
+  Pipeline().ClearElements();
   log_.clear();
   SendFrames(1);
   std::vector<ReceivedFrame> frames = Frames();

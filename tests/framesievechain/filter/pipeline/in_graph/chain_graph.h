@@ -53,8 +53,8 @@ class ChainInGraph : public testing::Test {
   void DestroyFilter();
 
   fsc_filter::FramePipeline& Pipeline() { return made_.object->Pipeline(); }
-  fsc_filter::FilterSettings& Settings() { return made_.object->Settings(); }
-  void Append(const void* element) { Pipeline().AppendFilter(Address(element)); }
+  fsc_filter::ChainSettings& Settings() { return made_.object->Settings(); }
+  void Append(const void* element) { Pipeline().AppendElement(Address(element)); }
   IplImage* FrameImage() { return const_cast<IplImage*>(Pipeline().FrameImage()); }
   // The frames the sink received, in order of their time stamps.
   std::vector<graph_test::ReceivedFrame> Frames();

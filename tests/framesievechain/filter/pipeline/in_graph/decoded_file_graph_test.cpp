@@ -77,20 +77,20 @@ class DecodedFile : public testing::TestWithParam<Clip> {
 
 TEST_P(DecodedFile, TheChainsInPlaceWorkReachesTheSampleGrabber) {
   Build();
-  made_.object->Pipeline().AppendFilter(Address(&painter_));
+  made_.object->Pipeline().AppendElement(Address(&painter_));
   RunToTheEnd();
   EXPECT_TRUE(LastFrameIsAll(0x22));
 }
 
 TEST_P(DecodedFile, AnElementThatFaultsOnEveryFrameStopsNeitherTheStreamNorAnEdit) {
   Build();
-  made_.object->Pipeline().AppendFilter(Address(&faulting_));
-  made_.object->Pipeline().AppendFilter(Address(&painter_));
+  made_.object->Pipeline().AppendElement(Address(&faulting_));
+  made_.object->Pipeline().AppendElement(Address(&painter_));
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   // An edit from another thread while the decoder's thread streams.
   const DWORD deadline = GetTickCount() + kPatienceMs;
   while (faulting_.calls.load() < 3 && GetTickCount() < deadline) Sleep(1);
-  std::thread([&] { made_.object->Pipeline().AppendFilter(Address(&painter_)); }).join();
+  std::thread([&] { made_.object->Pipeline().AppendElement(Address(&painter_)); }).join();
   long code = 0;
   ASSERT_EQ(S_OK, graph_.WaitForCompletion(kPatienceMs, &code));
   EXPECT_EQ(EC_COMPLETE, code);

@@ -6,14 +6,14 @@ namespace {
 constexpr int kLingerSteps = 4000;  // a few microseconds: edits meet calls in progress
 }  // namespace
 
-IplImage* LingeringElement::Visit(IplImage* image) {
+fsc::Image* LingeringElement::Visit(fsc::Image* image) {
   ++calls;
   bool outOfChain = !inChain;
   for (volatile int step = 0; step < kLingerSteps; step = step + 1) {
   }
   outOfChain = outOfChain || !inChain;
   if (outOfChain) ++callsOutOfChain;
-  return result != nullptr ? result : image;
+  return result != nullptr ? fsc::AsImage(result) : image;
 }
 
 }  // namespace fsc_filter_test

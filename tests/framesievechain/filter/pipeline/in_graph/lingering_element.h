@@ -7,16 +7,17 @@
 
 #include <atomic>
 
-#include "image_filter.h"
+#include <opencv2/core/types_c.h>
+
+#include "fsc_opencv.h"
 
 namespace fsc_filter_test {
 
-class LingeringElement : public fsc_filter::ImageFilter {
+class LingeringElement : public fsc::Element {
  public:
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override { return Visit(image); }
-  IplImage* Process(IplImage* image) override { return Visit(image); }
-  IplImage* Teardown(IplImage* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return Visit(image); }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override { return Visit(image); }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
 
   std::atomic<bool> inChain{false};  // set before appending, cleared after removal returned
   std::atomic<int> calls{0};
@@ -24,7 +25,7 @@ class LingeringElement : public fsc_filter::ImageFilter {
   IplImage* result = nullptr;  // null: the image it got
 
  private:
-  IplImage* Visit(IplImage* image);
+  fsc::Image* Visit(fsc::Image* image);
 };
 
 }  // namespace fsc_filter_test

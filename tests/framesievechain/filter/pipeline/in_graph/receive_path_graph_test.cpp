@@ -14,7 +14,7 @@ using namespace fsc_filter_test;
 
 namespace {
 
-constexpr ImageFilterEntry kSetup = ImageFilterEntry::Setup;
+constexpr ElementEntry kSetup = ElementEntry::Setup;
 
 // 64 × 48 RGB32 frames; the connection's buffers hold rows of 80 pixels.
 constexpr int kWidth = 64, kHeight = 48, kWideStride = 80 * 4;
@@ -88,7 +88,7 @@ TEST_P(ChainElementFault, FramesGoOnAnEditFromAnotherThreadCompletesAndTheGraphR
   Append(&painter_);
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(3);
-  std::thread([&] { Pipeline().RemoveFilter(Address(&faulting)); }).join();
+  std::thread([&] { Pipeline().RemoveElement(Address(&faulting)); }).join();
   SendFramesToTheEnd(2);
 
   std::vector<ReceivedFrame> frames = Frames();
@@ -105,10 +105,9 @@ TEST_P(ChainElementFault, FramesGoOnAnEditFromAnotherThreadCompletesAndTheGraphR
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ChainElementFault,
-                         testing::Values(Fault::AccessViolation, Fault::ForeignException),
+                         testing::ValuesIn(kEveryFault),
                          [](const testing::TestParamInfo<Fault>& info) {
-                           return info.param == Fault::AccessViolation ? "AccessViolation"
-                                                                       : "ForeignException";
+                           return FaultName(info.param);
                          });
 
 // A sample from the input pin's allocator, of one frame.
@@ -150,12 +149,11 @@ TEST_F(ChainInGraph, SamplesRefusedWhileStoppedOrFlushingReachNoElement) {
 
 // Reads the module's count of live objects in its Teardown, while the filter
 // that calls it is being destroyed.
-class CountReader : public ImageFilter {
+class CountReader : public fsc::Element {
  public:
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override { return image; }
-  IplImage* Process(IplImage* image) override { return image; }
-  IplImage* Teardown(IplImage* image) override {
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override {
     countAtTeardown = xtra::ModuleObjectCount();
     return image;
   }

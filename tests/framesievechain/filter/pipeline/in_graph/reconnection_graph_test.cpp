@@ -45,7 +45,7 @@ TEST_P(ChainReconnection, FramesTheImagesDoNotFitPassUnprocessed) {
   ASSERT_TRUE(SUCCEEDED(graph_.Run()));
   SendFrames(1);
   EXPECT_TRUE(SameBytes(Frames().at(0).data, PaintedFrame(SourceFrame(0), first, 0x22)));
-  EXPECT_EQ(log_, (CallLog{{&a_, ImageFilterEntry::Process, frame}}));
+  EXPECT_EQ(log_, (CallLog{{&a_, ElementEntry::Process, frame}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

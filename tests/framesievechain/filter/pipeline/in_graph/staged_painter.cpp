@@ -9,13 +9,13 @@ void PaintPicture(IplImage* image, unsigned char value) {
     std::memset(image->imageData + y * image->widthStep, value, image->width * image->nChannels);
 }
 
-IplImage* StagedPainter::Setup(IplImage* image) {
-  PaintPicture(image, setupValue_);
+fsc::Image* StagedPainter::Setup(fsc::Image* image) {
+  PaintPicture(fsc::AsIplImage(image), setupValue_);
   return image;
 }
 
-IplImage* StagedPainter::Process(IplImage* image) {
-  PaintPicture(image, processValue_);
+fsc::Image* StagedPainter::Process(fsc::Image* image) {
+  PaintPicture(fsc::AsIplImage(image), processValue_);
   return image;
 }
 

@@ -3,19 +3,21 @@
 // file so that the pipeline reaches it only through its function table.
 #pragma once
 
-#include "image_filter.h"
+#include <opencv2/core/types_c.h>
+
+#include "fsc_opencv.h"
 
 namespace fsc_filter_test {
 
-class StagedPainter : public fsc_filter::ImageFilter {
+class StagedPainter : public fsc::Element {
  public:
   StagedPainter(unsigned char setupValue, unsigned char processValue)
       : setupValue_(setupValue), processValue_(processValue) {}
 
-  void Reserved() override {}
-  IplImage* Setup(IplImage* image) override;
-  IplImage* Process(IplImage* image) override;
-  IplImage* Teardown(IplImage* image) override { return image; }  // the buffer may be gone
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override;
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override;
+  // The buffer may be gone.
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
 
  private:
   unsigned char setupValue_, processValue_;

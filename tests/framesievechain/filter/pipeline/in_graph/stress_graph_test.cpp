@@ -25,7 +25,7 @@ TEST_F(ChainInGraph, ChainEditsWhileThousandsOfFramesStreamNeverReachARemovedEle
   // The chain is not empty when the stream starts, however late this thread
   // gets to its edits.
   lingering_[1].inChain = true;
-  Pipeline().AppendFilter(Address(&lingering_[1]));
+  Pipeline().AppendElement(Address(&lingering_[1]));
   int edits = 1;
   source_->StartFrames(kFrames, true);
 
@@ -35,7 +35,7 @@ TEST_F(ChainInGraph, ChainEditsWhileThousandsOfFramesStreamNeverReachARemovedEle
   while (!sink_->WaitForFrames(kFrames, 0)) {
     const unsigned pick = random() % 24;
     if (pick == 0) {
-      Pipeline().ClearFilter();
+      Pipeline().ClearElements();
       for (LingeringElement& element : lingering_) element.inChain = false;
     } else if (pick == 1) {
       Settings().show = !Settings().show.load();
@@ -43,11 +43,11 @@ TEST_F(ChainInGraph, ChainEditsWhileThousandsOfFramesStreamNeverReachARemovedEle
     } else {
       LingeringElement& element = lingering_[pick % lingering_.size()];
       if (element.inChain) {
-        Pipeline().RemoveFilter(Address(&element));
+        Pipeline().RemoveElement(Address(&element));
         element.inChain = false;
       } else {
         element.inChain = true;
-        Pipeline().AppendFilter(Address(&element));
+        Pipeline().AppendElement(Address(&element));
       }
     }
     ++edits;
@@ -113,10 +113,10 @@ TEST_F(ChainInGraph, ChainEditsAfterAPauseDoNotWaitOnASampleHeldDownstream) {
   {
     ScriptThread script([&] {
       paused = graph_.Pause();
-      Pipeline().RemoveFilter(Address(&a_));
-      Pipeline().AppendFilter(Address(&b_));
-      Pipeline().ClearFilter();
-      Pipeline().AppendFilter(Address(&c_));
+      Pipeline().RemoveElement(Address(&a_));
+      Pipeline().AppendElement(Address(&b_));
+      Pipeline().ClearElements();
+      Pipeline().AppendElement(Address(&c_));
       edited = true;
     });
     const bool done = script.WaitDone(kPatienceMs);
@@ -130,8 +130,8 @@ TEST_F(ChainInGraph, ChainEditsAfterAPauseDoNotWaitOnASampleHeldDownstream) {
   // The held frame goes on, and the next one meets the edited chain.
   EXPECT_EQ(S_OK, source_->WaitFrames());
   IplImage* frame = FrameImage();
-  EXPECT_EQ(log_, (CallLog{{&a_, ImageFilterEntry::Setup, frame},
-                           {&c_, ImageFilterEntry::Process, frame}}));
+  EXPECT_EQ(log_, (CallLog{{&a_, ElementEntry::Setup, frame},
+                           {&c_, ElementEntry::Process, frame}}));
   EXPECT_EQ(2u, sink_->Frames().size());
   ASSERT_TRUE(SUCCEEDED(graph_.Stop()));
   OAFilterState state = State_Running;

@@ -18,7 +18,7 @@ using namespace fsc_filter_test;
 namespace {
 
 // Every test here sets up on 16 × 4 RGB24 frames (48-byte rows).
-class PipelineMends : public ::testing::Test {
+class PipelineDeclines : public ::testing::Test {
  protected:
   void Push(const TestConnection& type, std::vector<BYTE>& buffer, long bytes = -1) {
     pipeline.ProcessSample(type.type, buffer.data(), bytes < 0 ? long(buffer.size()) : bytes);
@@ -35,15 +35,15 @@ class PipelineMends : public ::testing::Test {
   RecordingElement recorder{&log};
   GreyImage grey{16, 4};
   PaintingElement painter{7};
-  FilterSettings settings;
+  ChainSettings settings;
   FramePipeline pipeline{settings};
   TestConnection connection{16, 4, 24};
   std::vector<BYTE> frame = PatternFrame(48, 4);
 };
 
-TEST_F(PipelineMends, BufferShorterThanAFrameIsNeitherSetUpNorProcessed) {
-  pipeline.AppendFilter(Address(&recorder));
-  pipeline.AppendFilter(Address(&painter));
+TEST_F(PipelineDeclines, BufferShorterThanAFrameIsNeitherSetUpNorProcessed) {
+  pipeline.AppendElement(Address(&recorder));
+  pipeline.AppendElement(Address(&painter));
   Push(connection, frame, long(frame.size()) - 1);
   EXPECT_EQ(pipeline.FrameImage(), nullptr);
   EXPECT_TRUE(log.empty());
@@ -56,8 +56,8 @@ TEST_F(PipelineMends, BufferShorterThanAFrameIsNeitherSetUpNorProcessed) {
   EXPECT_EQ(Processed(), 0u);
 }
 
-TEST_F(PipelineMends, NullBufferIsPassedOn) {
-  pipeline.AppendFilter(Address(&recorder));
+TEST_F(PipelineDeclines, NullBufferIsPassedOn) {
+  pipeline.AppendElement(Address(&recorder));
   pipeline.ProcessSample(connection.type, nullptr, 0);
   SetUpPipeline();
   pipeline.ProcessSample(connection.type, nullptr, 192);
@@ -70,15 +70,15 @@ struct OtherConnection {
 };
 std::ostream& operator<<(std::ostream& out, const OtherConnection& t) { return out << t.name; }
 
-class PipelineReconnection : public PipelineMends,
+class PipelineReconnection : public PipelineDeclines,
                              public ::testing::WithParamInterface<OtherConnection> {};
 
 // The images keep the first connection's geometry; samples of a later
 // connection that differs go on unprocessed, and matching ones again work.
 TEST_P(PipelineReconnection, SamplesTheImagesDoNotFitGoOnUnprocessed) {
   const OtherConnection& t = GetParam();
-  pipeline.AppendFilter(Address(&recorder));
-  pipeline.AppendFilter(Address(&painter));
+  pipeline.AppendElement(Address(&recorder));
+  pipeline.AppendElement(Address(&painter));
   SetUpPipeline();
 
   TestConnection other(t.width, t.height, t.bitsPerPixel);
@@ -107,7 +107,7 @@ struct SetUpRefusal {
 };
 std::ostream& operator<<(std::ostream& out, const SetUpRefusal& t) { return out << t.name; }
 
-class PipelineSetUpRefusal : public PipelineMends,
+class PipelineSetUpRefusal : public PipelineDeclines,
                              public ::testing::WithParamInterface<SetUpRefusal> {};
 
 // No images are made for frames that the current Alignment cannot wrap; the
@@ -115,7 +115,7 @@ class PipelineSetUpRefusal : public PipelineMends,
 TEST_P(PipelineSetUpRefusal, NoImagesForFramesThatCannotBeWrapped) {
   const SetUpRefusal& t = GetParam();
   settings.alignment = t.alignment;
-  pipeline.AppendFilter(Address(&recorder));
+  pipeline.AppendElement(Address(&recorder));
   TestConnection other(t.width, t.height, t.bitsPerPixel);
   std::vector<BYTE> big(1 << 16);
   Push(other, big);
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SetUpRefusal{"RowsBeyondAnyBuffer", 4, 0x20000000, 4, 32}),
     [](const ::testing::TestParamInfo<SetUpRefusal>& info) { return info.param.name; });
 
-TEST_F(PipelineMends, AlignmentChangedAfterSetUpKeepsTheImagesAndTheirWork) {
-  pipeline.AppendFilter(Address(&recorder));
+TEST_F(PipelineDeclines, AlignmentChangedAfterSetUpKeepsTheImagesAndTheirWork) {
+  pipeline.AppendElement(Address(&recorder));
   SetUpPipeline();
   settings.alignment = 4;
   Push(connection, frame);
@@ -153,12 +153,12 @@ struct FormatCase {
 };
 std::ostream& operator<<(std::ostream& out, const FormatCase& t) { return out << t.name; }
 
-class PipelineFormatBlock : public PipelineMends,
+class PipelineFormatBlock : public PipelineDeclines,
                             public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(PipelineFormatBlock, SamplesWithoutAReadableBitmapHeaderGoOnUnprocessed) {
   const FormatCase& t = GetParam();
-  pipeline.AppendFilter(Address(&recorder));
+  pipeline.AppendElement(Address(&recorder));
   TestConnection other(16, 4, 24, t.block);
   other.type.cbFormat -= t.cutBytes;
   if (t.nullBlock) other.type.pbFormat = nullptr;
@@ -189,7 +189,7 @@ struct ResultCase {
 };
 std::ostream& operator<<(std::ostream& out, const ResultCase& t) { return out << t.name; }
 
-class PipelineUndrawable : public PipelineMends,
+class PipelineUndrawable : public PipelineDeclines,
                            public ::testing::WithParamInterface<ResultCase> {};
 
 TEST_P(PipelineUndrawable, ResultIsNotDrawn) {
@@ -203,7 +203,7 @@ TEST_P(PipelineUndrawable, ResultIsNotDrawn) {
   result->dataOrder = t.dataOrder;
 
   recorder.result = grey.image;
-  pipeline.AppendFilter(Address(&recorder));
+  pipeline.AppendElement(Address(&recorder));
   SetUpPipeline();
   Push(connection, frame);  // draws the grey result
 
@@ -215,7 +215,7 @@ TEST_P(PipelineUndrawable, ResultIsNotDrawn) {
   EXPECT_EQ(Processed(), 2u);
 
   // The chain lock was left: another thread can edit the chain.
-  std::thread([&] { pipeline.RemoveFilter(Address(&recorder)); }).join();
+  std::thread([&] { pipeline.RemoveElement(Address(&recorder)); }).join();
   cvReleaseImage(&result);
 }
 
@@ -228,27 +228,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ResultCase{"GreyLabelOnColour", 16, 4, 3, true, 0}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
-TEST_F(PipelineMends, NullResultOfAFaultyElementIsNotDrawn) {
+TEST_F(PipelineDeclines, NullResultOfAFaultyElementIsNotDrawn) {
   NullResultElement faulty;
-  pipeline.AppendFilter(Address(&faulty));
+  pipeline.AppendElement(Address(&faulty));
   SetUpPipeline();
   const std::vector<BYTE> before = frame;
   Push(connection, frame);
   EXPECT_EQ(frame, before);
-  pipeline.RemoveFilter(Address(&faulty));
+  pipeline.RemoveElement(Address(&faulty));
 }
 
-TEST_F(PipelineMends, ErrorOfAnElementEndsOnlyThatSamplesChainWork) {
+TEST_F(PipelineDeclines, ErrorOfAnElementEndsOnlyThatSamplesChainWork) {
   ThrowingElement thrower(/*inSetup=*/true, /*inProcess=*/true, /*inTeardown=*/false);
-  pipeline.AppendFilter(Address(&thrower));
-  pipeline.AppendFilter(Address(&recorder));
+  pipeline.AppendElement(Address(&thrower));
+  pipeline.AppendElement(Address(&recorder));
   Push(connection, frame);  // Setup throws: the images stay made
   ASSERT_NE(pipeline.FrameImage(), nullptr);
   EXPECT_TRUE(log.empty());
 
   Push(connection, frame);
   EXPECT_TRUE(log.empty());
-  std::thread([&] { pipeline.RemoveFilter(Address(&thrower)); }).join();
+  std::thread([&] { pipeline.RemoveElement(Address(&thrower)); }).join();
 
   Push(connection, frame);
   EXPECT_EQ(Processed(), 1u);
@@ -256,10 +256,10 @@ TEST_F(PipelineMends, ErrorOfAnElementEndsOnlyThatSamplesChainWork) {
 
 TEST(PipelineTeardown, ErrorOfAnElementDoesNotLeaveTheDestructor) {
   ThrowingElement thrower(false, false, /*inTeardown=*/true);
-  FilterSettings settings;
+  ChainSettings settings;
   {
     FramePipeline pipeline(settings);
-    pipeline.AppendFilter(Address(&thrower));
+    pipeline.AppendElement(Address(&thrower));
     TestConnection connection(16, 4, 24);
     std::vector<BYTE> frame(192);
     pipeline.ProcessSample(connection.type, frame.data(), long(frame.size()));

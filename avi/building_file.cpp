@@ -1,0 +1,148 @@
+#include "building_file.h"
+
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+#include <vector>
+
+#include "avi_text.h"
+
+namespace avi {
+
+const wchar_t kBuildingSuffix[] = L".avi-building";
+
+namespace {
+
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return L"";
+  std::wstring full(n, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), n, &full[0], nullptr);
+  if (written == 0 || written >= n) return L"";
+  full.resize(written);
+  return full;
+}
+
+// The folder part of a full path, with its trailing separator.
+std::wstring FolderOf(const std::wstring& full) {
+  const size_t slash = full.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? L"" : full.substr(0, slash + 1);
+}
+
+bool IsBuildingFileName(const wchar_t* name) {
+  const size_t length = wcslen(name), suffix = wcslen(kBuildingSuffix);
+  return length > suffix && _wcsicmp(name + length - suffix, kBuildingSuffix) == 0;
+}
+
+// A live writer holds its file open without sharing, so only the files of
+// writers that have gone can be deleted.
+void RemoveLeftovers(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"*" + kBuildingSuffix).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsBuildingFileName(found.cFileName))
+      DeleteFileW((folder + found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+// A destination that exists must be a file that may be replaced; it is
+// opened without being changed.
+void CheckReplaceable(const std::wstring& destination, const std::wstring& full) {
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    throw std::runtime_error(FileFailure("create", destination, ERROR_ACCESS_DENIED) +
+                             ": it is a folder");
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    throw std::runtime_error(FileFailure("create", destination, ERROR_ACCESS_DENIED) +
+                             ": it is read-only");
+  HANDLE existing = CreateFileW(full.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (existing == INVALID_HANDLE_VALUE) throw std::runtime_error(FileFailure("create", destination));
+  CloseHandle(existing);
+}
+
+std::wstring Hex8(DWORD value) {
+  wchar_t text[9];
+  swprintf(text, 9, L"%08lX", static_cast<unsigned long>(value));
+  return text;
+}
+
+}  // namespace
+
+BuildingFile::BuildingFile(const std::wstring& destination) : destination_(destination) {
+  fullDestination_ = FullPath(destination);
+  const std::wstring& full = fullDestination_;
+  if (full.empty() || FolderOf(full).empty())
+    throw std::runtime_error(FileFailure("create", destination));
+  CheckReplaceable(destination, full);
+  RemoveLeftovers(FolderOf(full));
+  // Names differ between processes and between the writers of one.
+  static volatile LONG made = 0;
+  const DWORD seed = GetCurrentProcessId() * 0x9E3779B1u + InterlockedIncrement(&made) * 0x85EBCA6Bu;
+  for (DWORD attempt = 0; handle_ == INVALID_HANDLE_VALUE; ++attempt) {
+    name_ = full + L"." + Hex8(seed + attempt) + kBuildingSuffix;
+    handle_ = CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    if (handle_ == INVALID_HANDLE_VALUE &&
+        ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 1000))
+      throw std::runtime_error(FileFailure("create", destination, error));
+  }
+}
+
+BuildingFile::~BuildingFile() {
+  if (handle_ == INVALID_HANDLE_VALUE) return;
+  Abandon();
+  CloseHandle(handle_);
+  DeleteFileW(name_.c_str());  // in case the system keeps no mark for removal
+}
+
+void BuildingFile::WriteAt(uint64_t offset, const void* bytes, size_t count) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  const BYTE* next = static_cast<const BYTE*>(bytes);
+  bool written = SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN);
+  while (written && count > 0) {
+    const DWORD part = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
+    DWORD done = 0;
+    written = WriteFile(handle_, next, part, &done, nullptr) && done == part;
+    next += part;
+    count -= part;
+  }
+  if (!written) throw std::runtime_error(FileFailure("write", destination_));
+}
+
+void BuildingFile::Complete() {
+  std::lock_guard<std::mutex> hold(handleMutex_);
+  if (handle_ == INVALID_HANDLE_VALUE) return;
+  if (abandoned_) throw std::runtime_error(FileFailure("write", destination_, ERROR_CANCELLED));
+  // Renamed through its handle, so that no other writer's clean-up can take
+  // the file between closing it and naming it.
+  const std::wstring& target = fullDestination_;
+  const size_t nameBytes = target.size() * sizeof(wchar_t);
+  std::vector<BYTE> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t), 0);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->FileNameLength = static_cast<DWORD>(nameBytes);
+  memcpy(rename->FileName, target.c_str(), nameBytes);
+  if (!SetFileInformationByHandle(handle_, FileRenameInfo, rename,
+                                  static_cast<DWORD>(buffer.size())))
+    throw std::runtime_error(FileFailure("write", destination_));
+  CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
+}
+
+void BuildingFile::Abandon() {
+  std::lock_guard<std::mutex> hold(handleMutex_);
+  if (handle_ == INVALID_HANDLE_VALUE || abandoned_) return;
+  FILE_DISPOSITION_INFO removal{TRUE};
+  SetFileInformationByHandle(handle_, FileDispositionInfo, &removal, sizeof removal);
+  abandoned_ = true;
+}
+
+}  // namespace avi

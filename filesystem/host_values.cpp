@@ -1,0 +1,171 @@
+#include "host_values.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "common_members.h"
+#include "host_text.h"
+#include "moa_errors.h"
+#include "moa_utils.h"
+#include "ops/file_facts.h"
+
+using xtra::ScriptInstance;
+
+namespace filesystem_xtra {
+namespace {
+
+// A symbol key as a host value; the caller releases it.
+MoaMmValue Key(ScriptInstance& self, const char* name) {
+  MoaMmSymbol symbol = 0;
+  self.utils->StringToSymbol(name, &symbol);
+  MoaMmValue key;
+  self.utils->SymbolToValue(symbol, &key);
+  return key;
+}
+
+// Adds the pair and lets go of both values.
+void AddPair(ScriptInstance& self, MoaMmValue* list, MoaMmValue key, MoaMmValue item) {
+  self.utils->AddProp(list, &key, &item);
+  self.utils->ReleaseValue(&key);
+  self.utils->ReleaseValue(&item);
+}
+
+MoaMmValue Integer(ScriptInstance& self, MoaLong value) {
+  MoaMmValue item;
+  self.utils->IntegerToValue(value, &item);
+  return item;
+}
+
+MoaMmValue AsciiString(ScriptInstance& self, const char* text) {
+  MoaMmValue item;
+  xtra::MakeHostString(self, "char", text, strlen(text) + 1, &item);
+  return item;
+}
+
+const char* const kTimeKeys[] = {"year", "month", "day", "hour", "minute", "second"};
+
+}  // namespace
+
+void MakeSize(ScriptInstance& self, unsigned long long bytes, MoaMmValue* out) {
+  if (bytes <= 0x7FFFFFFFull) {
+    self.utils->IntegerToValue(static_cast<MoaLong>(bytes), out);
+  } else {
+    self.utils->FloatToValue(static_cast<double>(bytes), out);
+  }
+}
+
+void MakeLocalTime(ScriptInstance& self, const SYSTEMTIME& local, MoaMmValue* out) {
+  const WORD parts[] = {local.wYear, local.wMonth, local.wDay,
+                        local.wHour, local.wMinute, local.wSecond};
+  self.utils->NewPropList(out);
+  for (size_t i = 0; i < 6; ++i) AddPair(self, out, Key(self, kTimeKeys[i]), Integer(self, parts[i]));
+}
+
+bool ReadLocalTime(ScriptInstance& self, const MoaMmValue* list, SYSTEMTIME& local) {
+  WORD* parts[] = {&local.wYear, &local.wMonth, &local.wDay,
+                   &local.wHour, &local.wMinute, &local.wSecond};
+  local = SYSTEMTIME{};
+  if (!list) return false;
+  for (size_t i = 0; i < 6; ++i) {
+    MoaMmValue key = Key(self, kTimeKeys[i]);
+    MoaMmValue item;
+    const bool found = self.utils->PropertyItem(list, &key, &item) == kMoaErr_NoErr;
+    self.utils->ReleaseValue(&key);
+    if (!found) return false;
+    MoaLong value = -1;
+    const bool integer = xtra::IntegerValue(self, &item, &value);
+    self.utils->ReleaseValue(&item);
+    if (!integer || value < 0 || value > 30827) return false;
+    *parts[i] = static_cast<WORD>(value);
+  }
+  return true;
+}
+
+void MakeAttributeNames(ScriptInstance& self, DWORD attributes, MoaMmValue* out) {
+  self.utils->NewList(out);
+  auto append = [&](const char* name) {
+    MoaMmValue item = AsciiString(self, name);
+    self.utils->AppendToList(out, &item);
+    self.utils->ReleaseValue(&item);
+  };
+  for (const AttributeName& attribute : kAttributeNames) {
+    if (attributes & attribute.bit) append(attribute.name);
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) append("folder");
+}
+
+bool ReadAttributeNames(ScriptInstance& self, const MoaMmValue* list, DWORD* bits) {
+  MoaLong count = 0;
+  *bits = 0;
+  if (!list || self.utils->CountElements(list, &count) != kMoaErr_NoErr) return false;
+  for (MoaLong i = 1; i <= count; ++i) {
+    MoaMmValue item;
+    if (self.utils->ListItem(list, i, &item) != kMoaErr_NoErr) return false;
+    xtra::Converter converter;
+    const bool text = xtra::ReadHostString(self, &item, "char", converter) == xtra::HostText::kWhole;
+    self.utils->ReleaseValue(&item);
+    if (!text) return false;
+    const char* name = converter.Output();
+    bool known = _stricmp(name, "folder") == 0;
+    for (const AttributeName& attribute : kAttributeNames) {
+      if (_stricmp(name, attribute.name) == 0) {
+        *bits |= attribute.bit;
+        known = true;
+      }
+    }
+    if (!known) return false;
+  }
+  return true;
+}
+
+bool MakeVolumeFacts(ScriptInstance& self, const VolumeFacts& facts, MoaMmValue* out) {
+  MoaMmValue label;
+  xtra::HostStringMaker maker(self, "wchar_t");
+  if (!maker.TryMake(facts.label.c_str(), 2 * facts.label.size() + 2, &label)) return false;
+  MoaMmValue free, total;
+  MakeSize(self, facts.free, &free);
+  MakeSize(self, facts.total, &total);
+  self.utils->NewPropList(out);
+  AddPair(self, out, Key(self, "label"), label);
+  AddPair(self, out, Key(self, "kind"), AsciiString(self, facts.kind));
+  AddPair(self, out, Key(self, "free"), free);
+  AddPair(self, out, Key(self, "total"), total);
+  return true;
+}
+
+void MakeListing(ScriptInstance& self, const std::vector<ListedEntry>& entries, MoaMmValue* out) {
+  self.utils->NewList(out);
+  // The keys are made once for the whole listing.
+  MoaMmValue keys[] = {Key(self, "name"), Key(self, "folder"), Key(self, "size"),
+                       Key(self, "modified")};
+  xtra::HostStringMaker names(self, "wchar_t");
+  TIME_ZONE_INFORMATION zone;
+  const bool zoned = GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+  for (const ListedEntry& entry : entries) {
+    MoaMmValue name;
+    if (!names.TryMake(entry.name.c_str(), 2 * entry.name.size() + 2, &name)) continue;
+    SYSTEMTIME local = {};
+    char modified[32] = "";
+    if (zoned ? ToLocalTime(entry.modified, zone, local) : ToLocalTime(entry.modified, local))
+      snprintf(modified, sizeof modified, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear,
+               local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond);
+    MoaMmValue items[4];
+    items[0] = name;
+    items[1] = Integer(self, entry.folder ? 1 : 0);
+    MakeSize(self, entry.size, &items[2]);
+    self.utils->StringToValue(modified, &items[3]);
+    MoaMmValue record;
+    self.utils->NewPropList(&record);
+    for (size_t i = 0; i < 4; ++i) {
+      self.utils->AddProp(&record, &keys[i], &items[i]);
+      self.utils->ReleaseValue(&items[i]);
+    }
+    self.utils->AppendToList(out, &record);
+    self.utils->ReleaseValue(&record);
+  }
+  for (MoaMmValue& key : keys) self.utils->ReleaseValue(&key);
+}
+
+}  // namespace filesystem_xtra

@@ -1,0 +1,114 @@
+#include "folder_list.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "listing_handle.h"
+#include "long_path.h"
+
+namespace filesystem_xtra {
+namespace {
+
+using file_xtra::SearchHandle;
+
+bool IsDotEntry(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
+class Lister {
+ public:
+  Lister(const std::wstring& pattern, bool recursive, std::vector<ListedEntry>& entries,
+         Outcome& outcome)
+      : pattern_(pattern), everything_(pattern == L"*"), recursive_(recursive),
+        entries_(entries), outcome_(outcome) {}
+
+  // `folder` is extended; `prefix` is the names' relative folder, "" or "sub\".
+  bool List(const std::wstring& folder, const std::wstring& prefix) {
+    if (!Search(folder, pattern_, [&](const WIN32_FIND_DATAW& entry) {
+          Add(prefix, entry);
+          if (everything_) Descend(folder, prefix, entry);
+        }))
+      return false;
+    if (everything_ || !recursive_) return ok_;
+    // The pattern picks what is listed; every subfolder is entered.
+    return Search(folder, L"*", [&](const WIN32_FIND_DATAW& entry) {
+             Descend(folder, prefix, entry);
+           }) &&
+           ok_;
+  }
+
+ private:
+  template <class Visit>
+  bool Search(const std::wstring& folder, const std::wstring& pattern, Visit visit) {
+    WIN32_FIND_DATAW entry;
+    SearchHandle search(FindFirstFileW(Join(folder, pattern).c_str(), &entry));
+    if (!search.IsOpen()) {
+      const DWORD error = GetLastError();
+      // A folder without matches is not a failure.
+      if (error == ERROR_FILE_NOT_FOUND) return true;
+      outcome_.Fail(error);
+      return false;
+    }
+    do {
+      if (!IsDotEntry(entry.cFileName)) visit(entry);
+    } while (ok_ && FindNextFileW(search.get(), &entry));
+    return ok_;
+  }
+
+  void Add(const std::wstring& prefix, const WIN32_FIND_DATAW& entry) {
+    const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const unsigned long long size =
+        folder ? 0
+               : (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    entries_.push_back({prefix + entry.cFileName, folder, size, entry.ftLastWriteTime});
+  }
+
+  void Descend(const std::wstring& folder, const std::wstring& prefix,
+               const WIN32_FIND_DATAW& entry) {
+    if (!recursive_ || !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      return;
+    const std::wstring name = entry.cFileName;
+    if (!List(Join(folder, name), prefix + name + L"\\")) ok_ = false;
+  }
+
+  const std::wstring pattern_;
+  const bool everything_;
+  const bool recursive_;
+  std::vector<ListedEntry>& entries_;
+  Outcome& outcome_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+bool ListFolder(const wchar_t* folder, const wchar_t* pattern, bool recursive,
+                std::vector<ListedEntry>& entries, Outcome& outcome) {
+  const std::wstring wanted = *pattern ? pattern : L"*";
+  if (wanted.find_first_of(L"\\/:") != std::wstring::npos) {
+    outcome.Refuse("a pattern names entries of the folder only: no separator, no colon");
+    return false;
+  }
+  std::wstring extended;
+  if (!ExtendedPath(folder, extended)) {
+    outcome.Fail(ERROR_INVALID_NAME);
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesW(extended.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    outcome.Fail(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY);
+    return false;
+  }
+  Lister lister(wanted, recursive, entries, outcome);
+  if (!lister.List(extended, L"")) {
+    entries.clear();
+    return false;
+  }
+  std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
+    return CompareStringOrdinal(a.name.c_str(), static_cast<int>(a.name.size()), b.name.c_str(),
+                                static_cast<int>(b.name.size()), TRUE) == CSTR_LESS_THAN;
+  });
+  return true;
+}
+
+}  // namespace filesystem_xtra

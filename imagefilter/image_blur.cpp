@@ -1,0 +1,146 @@
+#include "image_blur.h"
+
+#include <emmintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "image_bands.h"
+
+namespace imagefilter_xtra {
+namespace {
+
+constexpr int kPasses = 3;
+
+int Reflected(int index, int length) {
+  return cv::borderInterpolate(index, length, cv::BORDER_REFLECT_101);
+}
+
+// round(sum / width) for the sums of `width` bytes (width odd, up to 255):
+// floor((2 sum + width) / (2 width)), as the high half of a 16-bit product
+// shifted right, exact for every such sum (checked where it is made).
+struct MeanOfSum {
+  explicit MeanOfSum(int width) : width(width) {
+    const uint32_t divisor = 2 * width;
+    for (shift = 0; (uint32_t(1) << (16 + shift + 1)) / divisor < 65536 && shift < 8; ++shift) {
+    }
+    factor = static_cast<uint16_t>(((uint32_t(1) << (16 + shift)) + divisor - 1) / divisor);
+    const uint32_t error = uint32_t(factor) * divisor - (uint32_t(1) << (16 + shift));
+    const uint32_t largest = 2 * 255 * width + width;
+    exact = largest < 65536 && uint64_t(largest) * error < (uint64_t(1) << (16 + shift));
+  }
+  uchar Scalar(uint32_t sum) const { return static_cast<uchar>((2 * sum + width) / (2 * width)); }
+
+  int width;
+  int shift = 0;
+  uint16_t factor = 0;
+  bool exact = false;
+};
+
+// Rows [first, end) of `to`: each byte the mean of the `width` bytes above,
+// at and below it in `from`, the picture's top and bottom reflected as
+// OpenCV's default border does. Running sums down the columns, sixteen
+// bytes at a time (SSE2, the processors OpenCV is built for): the cost does
+// not depend on the width.
+__attribute__((target("sse2"))) void VerticalMeans(const cv::Mat& from, cv::Mat& to,
+                                                  const MeanOfSum& mean, int first, int end) {
+  const int bytes = from.cols * from.channels(), rows = from.rows, reach = mean.width / 2;
+  std::vector<uint16_t> column(bytes + 16, 0);
+  for (int k = -reach; k <= reach; ++k) {
+    const uchar* row = from.ptr(Reflected(first + k, rows));
+    for (int i = 0; i < bytes; ++i) column[i] = static_cast<uint16_t>(column[i] + row[i]);
+  }
+  const int vectorBytes = mean.exact ? bytes / 16 * 16 : 0;
+  const __m128i width = _mm_set1_epi16(static_cast<short>(mean.width));
+  const __m128i factor = _mm_set1_epi16(static_cast<short>(mean.factor));
+  const __m128i shift = _mm_cvtsi32_si128(mean.shift);
+  const __m128i zero = _mm_setzero_si128();
+  for (int y = first; y < end; ++y) {
+    uchar* out = to.ptr(y);
+    const bool last = y + 1 == end;
+    const uchar* entering = from.ptr(Reflected(y + reach + 1, rows));
+    const uchar* leaving = from.ptr(Reflected(y - reach, rows));
+    for (int i = 0; i < vectorBytes; i += 16) {
+      __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&column[i]));
+      __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&column[i + 8]));
+      const __m128i lowMean =
+          _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(low, low), width), factor), shift);
+      const __m128i highMean = _mm_srl_epi16(
+          _mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(high, high), width), factor), shift);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lowMean, highMean));
+      if (last) continue;
+      const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entering + i));
+      const __m128i gone = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leaving + i));
+      low = _mm_sub_epi16(_mm_add_epi16(low, _mm_unpacklo_epi8(in, zero)), _mm_unpacklo_epi8(gone, zero));
+      high = _mm_sub_epi16(_mm_add_epi16(high, _mm_unpackhi_epi8(in, zero)), _mm_unpackhi_epi8(gone, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&column[i]), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&column[i + 8]), high);
+    }
+    for (int i = vectorBytes; i < bytes; ++i) {
+      out[i] = mean.Scalar(column[i]);
+      if (!last) column[i] = static_cast<uint16_t>(column[i] + entering[i] - leaving[i]);
+    }
+  }
+}
+
+// `from` turned on its diagonal into `to` (rows become columns).
+void Transpose(const cv::Mat& from, cv::Mat& to) {
+  ForEachBand(from, [&](int first, int end) {
+    cv::Mat target = to.colRange(first, end);
+    cv::transpose(from.rowRange(first, end), target);
+  });
+}
+
+// The passes of `widths` down the columns, from `*current` on, each into the
+// other of the two images; `*current` ends at the last result.
+void VerticalPasses(const int (&widths)[kPasses], cv::Mat** current, cv::Mat* other) {
+  for (int width : widths) {
+    if (width == 1) continue;
+    const MeanOfSum mean(width);
+    const cv::Mat& from = **current;
+    ForEachBand(from, [&](int first, int end) { VerticalMeans(from, *other, mean, first, end); }, 1);
+    std::swap(*current, other);
+  }
+}
+
+}  // namespace
+
+void BoxWidths(int radius, int widths[3]) {
+  // OpenCV's sigma for a Gaussian of 2 * radius + 1 pixels.
+  const double sigma = 0.3 * (radius - 1) + 0.8;
+  const double variance = sigma * sigma;
+  const double ideal = std::sqrt(12.0 * variance / kPasses + 1.0);
+  int lower = static_cast<int>(std::floor(ideal));
+  if (lower % 2 == 0) --lower;
+  if (lower < 1) lower = 1;
+  // How many of the passes take the lower width, the others lower + 2.
+  const double atLower = (12.0 * variance - kPasses * lower * lower - 4.0 * kPasses * lower -
+                          3.0 * kPasses) / (-4.0 * lower - 4.0);
+  const int lowerPasses = static_cast<int>(std::lround(atLower));
+  for (int i = 0; i < kPasses; ++i) widths[i] = i < lowerPasses ? lower : lower + 2;
+}
+
+void BoxBlur(cv::Mat& image, BlurImages& work, int radius) {
+  int widths[kPasses];
+  BoxWidths(radius, widths);
+  const cv::Size turned(image.rows, image.cols);
+  work.turned.create(turned, image.type());
+  work.turnedOther.create(turned, image.type());
+  work.other.create(image.size(), image.type());
+  // Along the rows, as passes down the columns of the turned picture; then
+  // down the columns of the picture turned back.
+  Transpose(image, work.turned);
+  cv::Mat* current = &work.turned;
+  VerticalPasses(widths, &current, current == &work.turned ? &work.turnedOther : &work.turned);
+  // Turned back into the image that makes the last pass end in the image.
+  int passes = 0;
+  for (int width : widths) passes += width > 1;
+  cv::Mat* back = passes % 2 == 0 ? &image : &work.other;
+  Transpose(*current, *back);
+  current = back;
+  VerticalPasses(widths, &current, back == &image ? &work.other : &image);
+}
+
+}  // namespace imagefilter_xtra

@@ -1,0 +1,112 @@
+#include "threadpool_backend.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <exception>
+
+#include "fault_guard.h"
+
+namespace opencv_threadpool {
+namespace {
+
+// The slot of each thread's RunAlone mark, non-null while one lives: taken
+// with the first back end, while the module loads, and given back as the
+// module unloads.
+struct AloneSlot {
+  DWORD index = TlsAlloc();
+  ~AloneSlot() {
+    if (index != TLS_OUT_OF_INDEXES) TlsFree(index);
+  }
+};
+DWORD AloneIndex() {
+  static AloneSlot slot;
+  return slot.index;
+}
+
+bool RunningAlone() {
+  const DWORD index = AloneIndex();
+  return index != TLS_OUT_OF_INDEXES && TlsGetValue(index) != nullptr;
+}
+
+int Processors() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
+}
+
+// One loop: its parts go one at a time to whichever thread asks next. The
+// first failure of a part stops the handing out; the parts begun finish.
+struct Loop {
+  int tasks;
+  cv::parallel::ParallelForAPI::FN_parallel_for_body_cb_t body;
+  void* data;
+  std::atomic<int> next{0};
+  std::atomic<bool> faulted{false};
+  std::atomic<bool> threw{false};
+  std::exception_ptr thrown;  // written by the one thread that set `threw`
+
+  void RunParts() noexcept {
+    try {
+      for (int part = next++; part < tasks; part = next++) body(part, part + 1, data);
+    } catch (...) {
+      next = tasks;
+      if (!threw.exchange(true)) thrown = std::current_exception();
+    }
+  }
+  // Every thread, the caller's too, runs its parts under a fault guard: a
+  // fault must not leave this frame while other threads still use it.
+  void RunPartsGuarded() noexcept {
+    if (fsc_filter::CallWithFaultGuard([](void* loop) { static_cast<Loop*>(loop)->RunParts(); },
+                                       this))
+      return;
+    next = tasks;
+    faulted = true;
+  }
+};
+
+void CALLBACK HelpWithLoop(PTP_CALLBACK_INSTANCE, void* loop, PTP_WORK) {
+  static_cast<Loop*>(loop)->RunPartsGuarded();
+}
+
+}  // namespace
+
+RunAlone::RunAlone() : before_(nullptr) {
+  const DWORD index = AloneIndex();
+  if (index == TLS_OUT_OF_INDEXES) return;
+  before_ = TlsGetValue(index);
+  TlsSetValue(index, this);
+}
+
+RunAlone::~RunAlone() {
+  const DWORD index = AloneIndex();
+  if (index != TLS_OUT_OF_INDEXES) TlsSetValue(index, before_);
+}
+
+ThreadPoolBackend::ThreadPoolBackend() : threads_(Processors()) { AloneIndex(); }
+
+int ThreadPoolBackend::setNumThreads(int threads) {
+  threads_ = threads > 0 ? threads : Processors();
+  return threads_;
+}
+
+void ThreadPoolBackend::parallel_for(int tasks, FN_parallel_for_body_cb_t body, void* data) {
+  const int helpers = RunningAlone() ? 0 : (threads_ < tasks ? threads_ : tasks) - 1;
+  Loop loop{tasks, body, data};
+  PTP_WORK work = helpers > 0 ? CreateThreadpoolWork(HelpWithLoop, &loop, nullptr) : nullptr;
+  if (work == nullptr) {
+    body(0, tasks, data);
+    return;
+  }
+  for (int i = 0; i < helpers; ++i) SubmitThreadpoolWork(work);
+  loop.RunPartsGuarded();
+  // Every part is begun by now. Callbacks that have not started are
+  // cancelled (a busy machine may start them late, and they would find
+  // nothing to do); those running finish their parts.
+  WaitForThreadpoolWorkCallbacks(work, TRUE);
+  CloseThreadpoolWork(work);
+  if (loop.faulted) throw ParallelFault{EXCEPTION_ACCESS_VIOLATION};
+  if (loop.threw) std::rethrow_exception(loop.thrown);
+}
+
+}  // namespace opencv_threadpool

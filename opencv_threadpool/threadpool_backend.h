@@ -1,0 +1,59 @@
+// OpenCV's parallel loops on the system thread pool (CreateThreadpoolWork
+// and its kin, there since Windows Vista), for modules that a host loads and
+// unloads at will.
+//
+// Each loop makes one work object, submits it once per helper thread, runs
+// parts of the loop itself as well, and, once every part is begun, cancels
+// the callbacks not yet started and waits for the running ones to return
+// before it closes the work object and returns. So no code of
+// the module runs on a pool thread once a loop has returned, nothing is
+// left to join when the module unloads (the pool's idle threads are the
+// system's), and DllCanUnloadNow needs to count nothing here.
+//
+// A loop of fewer than two parts, or with one thread allowed, or begun while
+// the thread holds a RunAlone, runs on the calling thread alone and touches
+// no pool.
+#pragma once
+
+#include <opencv2/core/parallel/parallel_backend.hpp>
+
+namespace opencv_threadpool {
+
+// A structured exception (an access violation, a stack overflow, ...) raised
+// inside a part of a loop that ran on a pool thread. Thrown on the thread
+// that ran the loop, once every part has ended; a part that faults on the
+// calling thread faults there as it would without threads.
+struct ParallelFault {
+  unsigned long code;
+};
+
+// While one lives, OpenCV's loops begun on this thread run on it alone: for
+// work too small to pay for waking other threads.
+class RunAlone {
+ public:
+  RunAlone();
+  ~RunAlone();
+  RunAlone(const RunAlone&) = delete;
+  RunAlone& operator=(const RunAlone&) = delete;
+
+ private:
+  void* before_;
+};
+
+class ThreadPoolBackend final : public cv::parallel::ParallelForAPI {
+ public:
+  ThreadPoolBackend();
+
+  void parallel_for(int tasks, FN_parallel_for_body_cb_t body, void* data) override;
+  // 0: the parts do not learn which thread runs them.
+  int getThreadNum() const override { return 0; }
+  int getNumThreads() const override { return threads_; }
+  // 0 or less: as many as the machine has processors.
+  int setNumThreads(int threads) override;
+  const char* getName() const override { return "system thread pool"; }
+
+ private:
+  int threads_;
+};
+
+}  // namespace opencv_threadpool

@@ -1,0 +1,66 @@
+// An element that faults on every frame while the graph streams: each fault
+// is caught on the streaming thread, however often it comes, every frame goes
+// on downstream as it came, the script thread's chain edits return, and a
+// fault in its Teardown ends only that call.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "chain_graph.h"
+
+using namespace fsc_filter_test;
+using graph_test::ReceivedFrame;
+
+namespace {
+
+// Whether `edit`, run on a thread of its own as the script's thread would,
+// returned within the patience. A thread that is still waiting is left.
+template <class Edit>
+bool ReturnsFromTheScriptThread(Edit edit) {
+  std::packaged_task<void()> task(edit);
+  std::future<void> done = task.get_future();
+  std::thread(std::move(task)).detach();
+  return done.wait_for(std::chrono::milliseconds(kPatienceMs)) == std::future_status::ready;
+}
+
+class EveryFrameFault : public ChainInGraph, public testing::WithParamInterface<Fault> {};
+
+TEST_P(EveryFrameFault, EveryFrameGoesOnAndTheChainCanBeEdited) {
+  constexpr int kFrames = 100;
+  FaultingElement faulting(GetParam(), /*inSetup=*/true, /*inProcess=*/true, /*inTeardown=*/true);
+  Build(MakeRgbType(3, 32, 24), 3);
+  Append(&faulting);
+  Append(&painter_);  // never reached while the faulting element stands first
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  source_->StartFrames(kFrames, false);
+  ASSERT_TRUE(sink_->WaitForFrames(kFrames, kPatienceMs)) << "the stream stopped";
+  ASSERT_EQ(S_OK, source_->WaitFrames());
+  EXPECT_EQ(kFrames, faulting.calls.load()) << "one fault per frame";
+
+  ASSERT_TRUE(ReturnsFromTheScriptThread([this] { Pipeline().ClearElements(); }));
+  Append(&painter_);
+  SendFramesToTheEnd(2);
+
+  const std::vector<ReceivedFrame> frames = Frames();
+  ASSERT_EQ(size_t(kFrames + 2), frames.size());
+  for (int i = 0; i < kFrames; ++i)
+    ASSERT_TRUE(SameBytes(frames[i].data, SourceFrame(i))) << "frame " << i << " as it came";
+  const FrameGeometry g{32, 24, 3};
+  for (int i = kFrames; i < kFrames + 2; ++i)
+    EXPECT_TRUE(SameBytes(frames[i].data, PaintedFrame(SourceFrame(i), g, 0x22))) << "frame " << i;
+  EXPECT_EQ(kFrames, faulting.calls.load());
+
+  Append(&faulting);
+  DestroyFilter();  // its Teardown faults on the releasing thread
+  EXPECT_EQ(kFrames + 1, faulting.calls.load());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EveryFrameFault, testing::ValuesIn(kEveryFault),
+                         [](const testing::TestParamInfo<Fault>& info) {
+                           return FaultName(info.param);
+                         });
+
+}  // namespace

@@ -1,0 +1,182 @@
+// ImageFilter's work on frames large enough to be spread over the system
+// thread pool, in FrameSieveChain's chain inside the system's filter graph:
+// the same bytes as with one thread, a fault inside a spread part, and the
+// modules loaded, run and unloaded again and again.
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chain_in_graph.h"
+#include "fsc_element.h"
+
+using namespace testhost;
+using namespace graph_test;
+using namespace imagefilter_test;
+
+namespace {
+
+constexpr int kWide = 640, kHigh = 480;  // well above the size that is spread
+
+struct KindCase {
+  const char* kind;
+  std::vector<std::pair<const char*, int>> settings;
+};
+
+const KindCase kKinds[] = {
+    {"invert", {}},
+    {"grey", {}},
+    {"threshold", {{"Level", 90}}},
+    {"blur", {{"Radius", 2}}},
+    {"blur", {{"Radius", 20}}},
+    {"edges", {{"Low", 20}, {"High", 90}}},
+    {"sharpen", {{"Radius", 3}, {"Amount", 200}}},
+    {"mirror", {}},
+    {"flip", {}},
+    {"pixelate", {{"Block", 7}}},
+    {"sepia", {}},
+    {"posterize", {{"Levels", 5}}},
+    {"adjust", {{"Brightness", -30}, {"Contrast", 140}, {"Saturation", 60}, {"Gamma", 180}}},
+};
+
+// OpenCV's thread count comes from the environment when the module loads.
+void AllowThreads(bool many) { _putenv(many ? "OPENCV_FOR_THREADS_NUM=" : "OPENCV_FOR_THREADS_NUM=1"); }
+
+bool ModulesGone() {
+  return GetModuleHandleW(L"ImageFilter.x32") == nullptr &&
+         GetModuleHandleW(L"FrameSieveChain.x32") == nullptr;
+}
+
+// Every kind of the table on two frames, with the modules loaded afresh.
+std::vector<Bytes> FramesOfEachKind(bool manyThreads) {
+  AllowThreads(manyThreads);
+  std::vector<Bytes> results;
+  {
+    ChainXtras xtras;
+    xtras.Load();
+    ChainGraph chain;
+    chain.Build(xtras, 3, kWide, kHigh);
+    chain.AppendElement("nothing");
+    EXPECT_EQ(chain.RunFrames(1).size(), 1u);  // the set-up frame
+    for (const KindCase& c : kKinds) {
+      chain.fsc->Call("ClearFilter");
+      ScriptObject& element = chain.AppendElement(c.kind);
+      for (const auto& [name, value] : c.settings) element.Set(name, value);
+      for (const ReceivedFrame& frame : chain.RunFrames(2)) results.push_back(frame.data);
+    }
+    chain.DestroyFilter();
+  }
+  EXPECT_TRUE(ModulesGone());
+  AllowThreads(true);
+  return results;
+}
+
+TEST(ParallelWork, EveryKindGivesWhatOneThreadGivesByteForByte) {
+  const std::vector<Bytes> one = FramesOfEachKind(false);
+  const std::vector<Bytes> many = FramesOfEachKind(true);
+  ASSERT_EQ(one.size(), 2 * std::size(kKinds));
+  ASSERT_EQ(many.size(), one.size());
+  for (size_t i = 0; i < one.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << kKinds[i / 2].kind << " frame " << i % 2);
+    EXPECT_TRUE(one[i] == many[i]);
+  }
+}
+
+// An element of another module that hands on an image whose pixels cannot
+// be read: the next element's work faults wherever it reads them.
+class UnreadableImageElement final : public fsc::Element {
+ public:
+  UnreadableImageElement() {
+    pixels_ = VirtualAlloc(nullptr, kBytes, MEM_RESERVE, PAGE_NOACCESS);
+    image_.nSize = sizeof(image_);
+    image_.nChannels = 3;
+    image_.depth = 8;
+    image_.width = kWide;
+    image_.height = kHigh;
+    image_.imageSize = kBytes;
+    image_.widthStep = kWide * 3;
+    image_.imageData = static_cast<char*>(pixels_);
+    image_.imageDataOrigin = image_.imageData;
+  }
+  ~UnreadableImageElement() { VirtualFree(pixels_, 0, MEM_RELEASE); }
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image*) override { return &image_; }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image*) override { return &image_; }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
+
+ private:
+  static constexpr int kBytes = kWide * kHigh * 3;
+  void* pixels_;
+  fsc::Image image_{};
+};
+
+TEST(ParallelWork, AFaultInsideASpreadPartIsTheElementsAndTheVideoGoesOn) {
+  ChainXtras xtras;
+  xtras.Load();
+  ChainGraph chain;
+  chain.Build(xtras, 3, kWide, kHigh);
+  UnreadableImageElement unreadable;
+  chain.Append(reinterpret_cast<long>(static_cast<fsc::Element*>(&unreadable)));
+  ScriptObject& blur = chain.AppendElement("blur");
+  blur.Set("Radius", 5);
+  // Every frame faults inside the blur's spread passes; each is delivered
+  // as it came.
+  std::vector<ReceivedFrame> frames = chain.RunFrames(20);
+  ASSERT_EQ(frames.size(), 20u);
+  for (const ReceivedFrame& frame : frames) EXPECT_TRUE(frame.data == chain.SourceFrame(frame));
+  // Without the faulting element the same blur element works on, spread.
+  chain.fsc->Call("RemoveFilter", {static_cast<int>(reinterpret_cast<long>(
+                                      static_cast<fsc::Element*>(&unreadable)))});
+  frames = chain.RunFrames(5);
+  ASSERT_EQ(frames.size(), 5u);
+  for (const ReceivedFrame& frame : frames) EXPECT_FALSE(frame.data == chain.SourceFrame(frame));
+  chain.DestroyFilter();
+}
+
+size_t PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                       sizeof(counters));
+  return counters.PrivateUsage;
+}
+
+DWORD Handles() {
+  DWORD count = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &count);
+  return count;
+}
+
+// Both modules loaded, a spread chain streamed and everything let go, forty
+// times: every FreeLibrary returns and takes the module away, and handles
+// and memory stay where the first cycles left them.
+TEST(ParallelWork, FortyLoadStreamUnloadCyclesLeaveNothingBehind) {
+  constexpr int kCycles = 40, kSettled = 5;
+  size_t bytesSettled = 0;
+  DWORD handlesSettled = 0;
+  for (int cycle = 1; cycle <= kCycles; ++cycle) {
+    {
+      ChainXtras xtras;
+      xtras.Load();
+      ChainGraph chain;
+      chain.Build(xtras, 3, kWide, kHigh);
+      chain.AppendElement("blur").Set("Radius", 9);
+      chain.AppendElement("edges");
+      ASSERT_EQ(chain.RunFrames(4).size(), 4u);
+      chain.DestroyFilter();
+      xtras.elements.clear();
+      EXPECT_EQ(xtras.fscModule->canUnloadNow(), 0);
+    }
+    ASSERT_TRUE(ModulesGone()) << "cycle " << cycle;
+    if (cycle == kSettled) {
+      bytesSettled = PrivateBytes();
+      handlesSettled = Handles();
+    }
+  }
+  EXPECT_LE(Handles(), handlesSettled + 10);
+  EXPECT_LE(PrivateBytes(), bytesSettled + 8u * 1024 * 1024);
+}
+
+}  // namespace
