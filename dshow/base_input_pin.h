@@ -67,6 +67,7 @@ class CBaseInputPin : public CBasePin, public IMemInputPin {
   // while the filter is stopped, under the pin lock.
   bool IsReadOnly() const { return m_bReadOnly; }
   IMemAllocator* PeekAllocator() const { return m_pAllocator; }
+  // Any thread, no lock: set by BeginFlush and EndFlush under the pin lock.
   bool IsFlushing() const { return m_bFlushing; }
   // Streaming thread: the properties of the sample in Receive.
   AM_SAMPLE2_PROPERTIES* SampleProps() { return &m_SampleProps; }

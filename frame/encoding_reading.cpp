@@ -112,19 +112,21 @@ size_t SeparatorKeepingConversion::Decode(const char* input, size_t n) {
   libiconv(toUcs4_, nullptr, nullptr, nullptr, nullptr);
   const char* in = input;
   size_t inLeft = n;
-  if (!source_.remapped) {
-    char* out = reinterpret_cast<char*>(text_);
-    size_t outLeft = n * sizeof(uint32_t);
-    const size_t result = libiconv(toUcs4_, &in, &inLeft, &out, &outLeft);
-    length_ = (n * sizeof(uint32_t) - outLeft) / sizeof(uint32_t);
-    return result;
-  }
+  char* out = reinterpret_cast<char*>(text_);
+  size_t outLeft = n * sizeof(uint32_t);
+  const size_t whole = libiconv(toUcs4_, &in, &inLeft, &out, &outLeft);
+  length_ = (n * sizeof(uint32_t) - outLeft) / sizeof(uint32_t);
+  if (!source_.remapped || !HoldsSeparatorReadings(whole)) return whole;
   // One character at a time, to know the bytes each one came from.
+  libiconv(toUcs4_, nullptr, nullptr, nullptr, nullptr);
+  in = input;
+  inLeft = n;
+  length_ = 0;
   while (inLeft > 0) {
     const char* start = in;
     uint32_t character = 0;
-    char* out = reinterpret_cast<char*>(&character);
-    size_t outLeft = sizeof character;
+    out = reinterpret_cast<char*>(&character);
+    outLeft = sizeof character;
     const size_t result = libiconv(toUcs4_, &in, &inLeft, &out, &outLeft);
     const bool stopped = result == kStopped && errno != E2BIG;
     if (outLeft == 0) {
@@ -143,6 +145,20 @@ size_t SeparatorKeepingConversion::Decode(const char* input, size_t n) {
     if (stopped) return kStopped;
   }
   return 0;
+}
+
+// Whether a text decoded in one pass may hold a character that came from a
+// separator byte, or a separator that came from other bytes; a text that
+// stopped is taken again one character at a time, to stop where that does.
+bool SeparatorKeepingConversion::HoldsSeparatorReadings(size_t result) const {
+  if (result == kStopped) return true;
+  for (size_t i = 0; i < length_; ++i) {
+    const uint32_t c = text_[i];
+    if (c == '\\' || c == '/' || c == source_.backslashByteReadsAs ||
+        c == source_.slashByteReadsAs)
+      return true;
+  }
+  return false;
 }
 
 size_t SeparatorKeepingConversion::Encode(char* output, size_t room, size_t& written) {

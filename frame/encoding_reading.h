@@ -51,6 +51,7 @@ class SeparatorKeepingConversion {
 
  private:
   size_t Decode(const char* input, size_t n);
+  bool HoldsSeparatorReadings(size_t result) const;
   size_t Encode(char* output, size_t room, size_t& written);
 
   void* toUcs4_ = nullptr;

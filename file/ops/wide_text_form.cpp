@@ -8,7 +8,7 @@ namespace {
 const unsigned char kCarriageReturn = 0x0D;
 const unsigned char kLineFeed = 0x0A;
 
-enum class Form { kUtf16, kEarlierXtra };
+enum class Form { kUtf16, kTextModeUnits };
 
 Form FormWithoutMark(const unsigned char* bytes, size_t count) {
   size_t lineFeedBytes = 0;
@@ -20,7 +20,7 @@ Form FormWithoutMark(const unsigned char* bytes, size_t count) {
     if ((i - 1) % 2 == 0) unassignedUnit = true;
   }
   if (lineFeedBytes == 0 || (count - lineFeedBytes) % 2 != 0) return Form::kUtf16;
-  return unassignedUnit || count % 2 != 0 ? Form::kEarlierXtra : Form::kUtf16;
+  return unassignedUnit || count % 2 != 0 ? Form::kTextModeUnits : Form::kUtf16;
 }
 
 // Units from the bytes in the given order, CR LF pairs of units as line
@@ -43,8 +43,8 @@ size_t DecodeUtf16(char* buffer, size_t start, size_t count, bool bigEndian) {
   return units;
 }
 
-// The earlier form: every byte 0x0D right before a byte 0x0A goes.
-size_t DecodeEarlierXtra(char* buffer, size_t start, size_t count) {
+// The text-mode form: every byte 0x0D right before a byte 0x0A goes.
+size_t DecodeTextModeUnits(char* buffer, size_t start, size_t count) {
   size_t kept = 0;
   for (size_t i = start; i < count; ++i) {
     if (buffer[i] == kCarriageReturn && i + 1 < count && buffer[i + 1] == kLineFeed) continue;
@@ -76,8 +76,8 @@ size_t DecodeStoredWideText(char* bytes, size_t count) {
   const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes);
   if (count >= 2 && b[0] == 0xFE && b[1] == 0xFF) return DecodeUtf16(bytes, 2, count, true);
   const size_t start = count >= 2 && b[0] == 0xFF && b[1] == 0xFE ? 2 : 0;
-  if (FormWithoutMark(b + start, count - start) == Form::kEarlierXtra)
-    return DecodeEarlierXtra(bytes, start, count);
+  if (FormWithoutMark(b + start, count - start) == Form::kTextModeUnits)
+    return DecodeTextModeUnits(bytes, start, count);
   return DecodeUtf16(bytes, start, count, false);
 }
 

@@ -1,5 +1,6 @@
 #include "video_graph.h"
 
+#include "graph_stop.h"
 #include "pin_lookup.h"
 
 using Microsoft::WRL::ComPtr;
@@ -102,13 +103,9 @@ HRESULT VideoGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
 // A graph whose Run failed part-way (a buffer that could not be committed)
 // counts itself stopped while the filters it paused stay paused, and those
 // refuse to be disconnected: letting it go would try for ever. Every filter
-// is stopped first; a stopped filter takes its Stop as done.
+// is stopped first (dshow::StopGraph).
 void VideoGraph::Release() {
-  ComPtr<IEnumFilters> filters;
-  if (builder_ && SUCCEEDED(builder_->EnumFilters(filters.GetAddressOf()))) {
-    ComPtr<IBaseFilter> filter;
-    while (filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK) filter->Stop();
-  }
+  if (builder_) dshow::StopGraph(builder_.Get());
   builder_.Reset();
 }
 

@@ -48,6 +48,8 @@ TEST_P(DirectorCodeNames, EncodingsThatCannotCarryHostStringsAreRefused) {
       way.write(*object, name);
       EXPECT_STREQ(Field(*object), "CP1252");
       EXPECT_EQ(object->Call("GetDirectorCode").value.Str(), "CP1252");
+      EXPECT_EQ(object->Call("SetDirectorCode", {name}).value.Int(), 1);
+      EXPECT_STREQ(Field(*object), "CP1252");
       // The interface text is whole, NUL aside.
       EXPECT_EQ(object->Call("Interface").value.Str().size(), GetParam().interfaceTextBytes - 1);
       way.write(*object, "ISO-8859-1");

@@ -68,9 +68,9 @@ class FileTextAndPathRules : public FileXtraTest {
     return stored;
   }
 
-  // The bytes earlier versions stored for a wide text: its units,
-  // little-endian, with CR before every byte 0x0A (the runtime's text mode).
-  static std::string StoredByEarlierVersions(const std::wstring& text) {
+  // The bytes a write of a wide text's units in the runtime's text mode
+  // stores: its units, little-endian, with CR before every byte 0x0A.
+  static std::string StoredInTextMode(const std::wstring& text) {
     std::string stored;
     for (wchar_t unit : text) {
       for (char byte : {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)}) {
@@ -103,18 +103,18 @@ TEST_F(FileTextAndPathRules, WideTextRoundTripsWhateverItsBytes) {
   }
 }
 
-// A file that earlier versions of FileWriteWText stored for every character
-// of the basic plane, surrogates aside, and the same text as it is stored now.
+// A file of every character of the basic plane, surrogates aside, in the
+// text-mode form, and the same text as FileWriteWText stores it.
 TEST_F(FileTextAndPathRules, FileOfEveryUnitReadsBackWhole) {
   std::wstring units;
   for (unsigned unit = 1; unit <= 0xFFFF; ++unit) {
     if (unit < 0xD800 || unit > 0xDFFF) units += static_cast<wchar_t>(unit);
   }
-  WriteBytes(L"now.txt", StoredWide(units));
-  const std::string now = file->Call("ReadFileWText", {Path("now.txt")}).value.Str();
-  EXPECT_EQ(now.size(), Utf8(units).size());
-  EXPECT_TRUE(now == Utf8(units));
-  WriteBytes(L"units.txt", StoredByEarlierVersions(units));
+  WriteBytes(L"marked.txt", StoredWide(units));
+  const std::string marked = file->Call("ReadFileWText", {Path("marked.txt")}).value.Str();
+  EXPECT_EQ(marked.size(), Utf8(units).size());
+  EXPECT_TRUE(marked == Utf8(units));
+  WriteBytes(L"units.txt", StoredInTextMode(units));
   const std::string text = file->Call("ReadFileWText", {Path("units.txt")}).value.Str();
   EXPECT_EQ(text.size(), Utf8(units).size());
   EXPECT_TRUE(text == Utf8(units));

@@ -1,7 +1,8 @@
 // Text files as the File Xtra's writers leave them and as its readers take
 // them: what a write without a text does, and the wide form that Windows
 // programs write and read (byte-order mark, little-endian units, CR LF units)
-// next to the form earlier versions of the Xtra wrote.
+// next to the text-mode form (units written through the C runtime's text
+// mode, a byte 0x0D before every byte 0x0A) that the Xtra's users' files hold.
 #include "file_fixture.h"
 
 using namespace testhost;
@@ -87,8 +88,8 @@ TEST_F(TextFileForms, WideTextIsStoredAsWindowsProgramsReadUtf16) {
 }
 
 // Files as this Xtra writes them, as other programs write UTF-16 text (with a
-// little- or big-endian mark, or without one), and as earlier versions of
-// the Xtra wrote them (no mark, a byte 0x0D before every byte 0x0A).
+// little- or big-endian mark, or without one), and in the text-mode form (no
+// mark, a byte 0x0D before every byte 0x0A).
 TEST_F(TextFileForms, WideFilesOfEveryFormReadAsTheirText) {
   const struct {
     const char* form;
@@ -110,13 +111,13 @@ TEST_F(TextFileForms, WideFilesOfEveryFormReadAsTheirText) {
       {"other, unmarked", Bytes({'a', 0, 0x0A, 0, 'b', 0}), "a\nb"},
       {"other, big-endian",
        Bytes({0xFE, 0xFF, 0x0D, 0x15, 0x0D, 0x0A, 0, 0x0D, 0, 0x0A}), kKa + kUu + "\n"},
-      {"earlier", Bytes({'a', 0, 0x0D, 0x0A, 0, 'b', 0}), "a\nb"},
-      {"earlier", Bytes({'a', 0, 0x0D, 0x0A, 0}), "a\n"},
-      {"earlier", Bytes({0x0D, 0x0A, 0x01}), kCDot},
-      {"earlier", Bytes({0x0D, 0x0A, 0x0D, 0x0A, 0x0D, 0x0A, 0}), kGurmukhiUu + "\n"},
-      {"earlier", Bytes({'a', 0, 0x0D, 0, 0x0D, 0x0A, 0, 'b', 0}), "a\r\nb"},
-      {"earlier", Bytes({0x15, 0x0D, 0x0D, 0x0A, 0x0D, 0x0D, 0x0A, 0}), kKa + kUu + "\n"},
-      {"earlier", Bytes({0x3D, 0xD8, 0x00, 0xDE, 0x0D, 0x0A, 0}), kFace + "\n"},
+      {"text mode", Bytes({'a', 0, 0x0D, 0x0A, 0, 'b', 0}), "a\nb"},
+      {"text mode", Bytes({'a', 0, 0x0D, 0x0A, 0}), "a\n"},
+      {"text mode", Bytes({0x0D, 0x0A, 0x01}), kCDot},
+      {"text mode", Bytes({0x0D, 0x0A, 0x0D, 0x0A, 0x0D, 0x0A, 0}), kGurmukhiUu + "\n"},
+      {"text mode", Bytes({'a', 0, 0x0D, 0, 0x0D, 0x0A, 0, 'b', 0}), "a\r\nb"},
+      {"text mode", Bytes({0x15, 0x0D, 0x0D, 0x0A, 0x0D, 0x0D, 0x0A, 0}), kKa + kUu + "\n"},
+      {"text mode", Bytes({0x3D, 0xD8, 0x00, 0xDE, 0x0D, 0x0A, 0}), kFace + "\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.form) + ": " + c.text);
