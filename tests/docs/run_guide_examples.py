@@ -13,7 +13,8 @@ What a page's blocks mean (the guide's docs/README.md says it for authors):
 
 - An indented block is Lingo, statement by statement, unless the line
   before it (blank lines aside) is an HTML comment that starts with
-  "<!-- not run", as for shell commands.
+  "<!-- not run", as for shell commands. Of the fenced blocks only those
+  marked ```lingo are run; the others (```cpp) are not.
 - A `put` whose trailing comment starts with a value (`-- 1`, `-- "Grüße"`,
   `-- []`, `-- #sym`, `-- <Void>`, `-- < GUID 15051320>`) must print that
   value; when the `put` line has no comment, a comment line right after it
@@ -76,6 +77,19 @@ def page_blocks(text):
     while i < len(lines):
         line = lines[i]
         if line.lstrip().startswith("```"):
+            if not fenced and line.strip()[3:].strip().lower() == "lingo":
+                # A fenced block marked as Lingo is run as an indented one.
+                first = i + 1
+                i += 1
+                body = []
+                while i < len(lines) and not lines[i].lstrip().startswith("```"):
+                    body.append(lines[i])
+                    i += 1
+                if body:
+                    blocks.append(Block(first + 1, body, "lingo"))
+                previous = "```"
+                i += 1
+                continue
             fenced = not fenced
             previous = line
             i += 1
