@@ -48,11 +48,15 @@ bool RunBounded(std::function<void()> work, DWORD milliseconds) {
     return false;
   }
   CloseHandle(thread);
+  return WaitDispatching(task->finished, milliseconds);
+}
+
+bool WaitDispatching(HANDLE event, DWORD milliseconds) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
   for (;;) {
     const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return WaitForSingleObject(task->finished, 0) == WAIT_OBJECT_0;
-    const DWORD waited = MsgWaitForMultipleObjects(1, &task->finished, FALSE,
+    if (now >= deadline) return WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+    const DWORD waited = MsgWaitForMultipleObjects(1, &event, FALSE,
                                                    static_cast<DWORD>(deadline - now), QS_ALLINPUT);
     if (waited == WAIT_OBJECT_0) return true;
     if (waited == WAIT_OBJECT_0 + 1) DispatchWaitingMessages();

@@ -18,4 +18,8 @@ namespace filtergraph_xtra {
 // reference.
 bool RunBounded(std::function<void()> work, DWORD milliseconds);
 
+// Waits at most `milliseconds` for `event`, dispatching the caller's window
+// messages meanwhile; true when it was set.
+bool WaitDispatching(HANDLE event, DWORD milliseconds);
+
 }  // namespace filtergraph_xtra

@@ -13,7 +13,9 @@ constexpr DWORD kWatcherStopLimitMs = 5000;
 EndWatcher::EndWatcher(IGraphBuilder* graph) {
   if (FAILED(graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(events_.GetAddressOf()))) ||
       FAILED(graph->QueryInterface(IID_IMediaSeeking,
-                                   reinterpret_cast<void**>(seeking_.GetAddressOf()))))
+                                   reinterpret_cast<void**>(seeking_.GetAddressOf()))) ||
+      FAILED(graph->QueryInterface(IID_IMediaControl,
+                                   reinterpret_cast<void**>(control_.GetAddressOf()))))
     return;
   quit_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (quit_) thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
@@ -27,6 +29,7 @@ EndWatcher::~EndWatcher() {
     if (WaitForSingleObject(thread_, kWatcherStopLimitMs) != WAIT_OBJECT_0) {
       events_.Detach();
       seeking_.Detach();
+      control_.Detach();
       return;
     }
     CloseHandle(thread_);
@@ -50,10 +53,12 @@ void EndWatcher::HandleEvents() {
   while (events_->GetEvent(&code, &first, &second, 0) == S_OK) {
     events_->FreeEventParams(code, first, second);
     if (code != EC_COMPLETE) continue;
+    // A stream at its end starts again only from a stopped graph.
     LONGLONG start = 0;
-    if (InterlockedCompareExchange(&loop_, 0, 0) &&
+    if (InterlockedCompareExchange(&loop_, 0, 0) && SUCCEEDED(control_->Stop()) &&
         SUCCEEDED(seeking_->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr,
-                                         AM_SEEKING_NoPositioning)))
+                                         AM_SEEKING_NoPositioning)) &&
+        SUCCEEDED(control_->Run()))
       continue;
     InterlockedExchange(&ended_, 1);
   }

@@ -2,7 +2,8 @@
 // help: a thread of its own waits on the graph's event handle. At the end it
 // either starts the stream again from its beginning (Loop) or notes that the
 // end was reached (Done).
-// Threads: the watcher's thread reads the graph's events and, looping, seeks;
+// Threads: the watcher's thread reads the graph's events and, looping,
+// stops, seeks and runs the graph again;
 // the script thread reads Ended and sets the loop flag. Both are plain
 // interlocked words; the graph manager's own interfaces are thread-safe.
 #pragma once
@@ -31,6 +32,7 @@ class EndWatcher {
 
   Microsoft::WRL::ComPtr<IMediaEvent> events_;
   Microsoft::WRL::ComPtr<IMediaSeeking> seeking_;
+  Microsoft::WRL::ComPtr<IMediaControl> control_;
   HANDLE quit_ = nullptr;
   HANDLE thread_ = nullptr;
   mutable volatile LONG ended_ = 0;

@@ -30,5 +30,6 @@ inline constexpr char kInterfaceText[] =
     "-StageWindow:LONG_PTR\r"
     "+Visible:BOOL\r"
     "-Error:STRING\r";
+static_assert(sizeof(kInterfaceText) == 480, "the FilterGraph interface text is 480 bytes");
 
 }  // namespace filtergraph_xtra

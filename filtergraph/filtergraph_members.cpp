@@ -104,6 +104,16 @@ MoaError WithPath(ScriptInstance& self, MoaMmCallInfo& call) {
   return BoolResult(self, call, (player->*Member)(path));
 }
 constexpr char kOpenName[] = "Open";
+
+MoaError Export(ScriptInstance& self, MoaMmCallInfo& call) {
+  Player* player = PlayerOf(self);
+  std::wstring path;
+  MoaLong frames = 0;
+  if (player && !PathArgument(self, call, &path)) player->FailUsage("Export needs the path of a file");
+  else if (player) frames = player->Export(path);
+  IntegerResult(self, &call.resultValue, frames);
+  return kMoaErr_NoErr;
+}
 constexpr char kSaveFrameName[] = "SaveFrame";
 
 template <bool (Player::*Member)()>
@@ -241,6 +251,7 @@ const xtra::Member<xtra::MethodCall> kMethods[] = {
     {"Seek", Seek},
     {"SetWindow", SetWindow},
     {"SaveFrame", WithPath<&Player::SaveFrame, kSaveFrameName>},
+    {"Export", Export},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "bmp24_file.h"
+#include "frame_timing.h"
 #include "transform_input_pin.h"
 
 namespace filtergraph_xtra {
@@ -29,18 +30,31 @@ bool Usable(const AM_MEDIA_TYPE& type, fsc_filter::FrameFormat* format) {
 }  // namespace
 
 FrameKeeper::FrameKeeper()
-    : dshow::CTransInPlaceFilter(L"Frame Keeper", nullptr, CLSID_FrameKeeper, false) {}
+    : dshow::CTransInPlaceFilter(L"Frame Keeper", nullptr, CLSID_FrameKeeper, false),
+      arrived_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
-IBaseFilter* FrameKeeper::Make() {
+FrameKeeper::~FrameKeeper() {
+  if (arrived_) CloseHandle(arrived_);
+}
+
+HRESULT FrameKeeper::BeginFlush() {
+  {
+    dshow::CAutoLock lock(&frameLock_);
+    kept_ = false;
+    ResetEvent(arrived_);
+  }
+  return dshow::CTransInPlaceFilter::BeginFlush();
+}
+
+FrameKeeper* FrameKeeper::Make() {
   FrameKeeper* keeper = new (std::nothrow) FrameKeeper();
   if (!keeper) return nullptr;
-  IBaseFilter* filter = nullptr;
-  if (FAILED(keeper->NonDelegatingQueryInterface(IID_IBaseFilter,
-                                                 reinterpret_cast<void**>(&filter)))) {
+  if (!keeper->arrived_) {
     delete keeper;
     return nullptr;
   }
-  return filter;
+  static_cast<IBaseFilter*>(keeper)->AddRef();
+  return keeper;
 }
 
 HRESULT FrameKeeper::CheckInputType(const dshow::CMediaType* type) {
@@ -63,8 +77,45 @@ HRESULT FrameKeeper::Transform(IMediaSample* sample) {
   }
   const long needed = static_cast<long>(format_.rowBytes) * format_.height;
   kept_ = formatKnown_ && bytes >= needed;
-  if (kept_) frame_.assign(data, data + needed);
+  if (!kept_) return S_OK;
+  frame_.assign(data, data + needed);
+  ++framesKept_;
+  SetEvent(arrived_);
+  return file_ ? WriteKeptFrame(sample) : S_OK;
+}
+
+HRESULT FrameKeeper::WriteKeptFrame(IMediaSample* sample) {
+  avi::FrameFormat picture;
+  picture.width = format_.width;
+  picture.height = format_.height;
+  picture.bytesPerPixel = format_.bitsPerPixel / 8;
+  // The file holds bottom-up rows of the picture's own width, their padding
+  // zeros (the sample's padding bytes are whatever the buffer held).
+  const long stride = picture.Stride();
+  const long rowBytes = static_cast<long>(picture.width) * picture.bytesPerPixel;
+  bottomUp_.assign(static_cast<size_t>(picture.FrameBytes()), 0);
+  for (int y = 0; y < format_.height; ++y) {
+    const int from = format_.topDown ? format_.height - 1 - y : y;
+    memcpy(&bottomUp_[static_cast<size_t>(stride) * y],
+           &frame_[static_cast<size_t>(format_.rowBytes) * from], rowBytes);
+  }
+  const BYTE* rows = bottomUp_.data();
+  REFERENCE_TIME start = 0, stop = 0;
+  REFERENCE_TIME duration = player_graph::FrameDurationOf(m_pInput->CurrentMediaType());
+  if (!duration && SUCCEEDED(sample->GetTime(&start, &stop)) && stop > start) duration = stop - start;
+  if (!duration) duration = player_graph::kFrameDuration;
+  try {
+    file_->Write(picture, duration, rows);
+  } catch (const std::exception& error) {
+    failure_ = error.what();
+    return E_FAIL;  // the stream ends here
+  }
   return S_OK;
+}
+
+std::string FrameKeeper::Failure() {
+  dshow::CAutoLock lock(&frameLock_);
+  return failure_;
 }
 
 bool FrameKeeper::SaveLastFrame(const std::wstring& path, std::string* failure) {

@@ -1,7 +1,9 @@
 #include "player.h"
 
+#include <evcode.h>
 #include <uuids.h>
 
+#include <cstring>
 #include <utility>
 
 #include "bounded_call.h"
@@ -9,6 +11,10 @@
 #include "frame_keeper.h"
 #include "graph_text.h"
 #include "pin_lookup.h"
+
+// The system's Null Renderer; mingw's qedit.h leaves its ID out, its
+// libstrmiids.a defines it.
+extern "C" const CLSID CLSID_NullRenderer;
 
 using Microsoft::WRL::ComPtr;
 using player_graph::Hex;
@@ -20,8 +26,12 @@ namespace {
 // How long the system's parts may take to build the graph (a damaged file
 // can stall Wine's parser in it for good), and to finish a change of state.
 constexpr DWORD kGraphBuildingLimitMs = 30000;
-constexpr long kStateChangeLimitMs = 10000;
+constexpr DWORD kStateChangeLimitMs = 10000;
 constexpr REFERENCE_TIME kUnitsPerMs = 10000;
+// Export: how often it looks at the stream, and how long it waits for the
+// next frame before it gives the stream up.
+constexpr long kProgressIntervalMs = 100;
+constexpr ULONGLONG kFrameLimitMs = 30000;
 
 std::wstring FilterName(IBaseFilter* filter) {
   FILTER_INFO info{};
@@ -71,13 +81,14 @@ void ConnectSound(VideoGraph& graph) {
   graph.Builder()->RemoveFilter(sound.Get());
 }
 
-// The connections of Open, run on the bounded thread: the file into the
-// first added filter (or the keeper), each added filter into the next, the
-// last into the keeper, the keeper into the renderer, then the sound. ""
+// The connections of Open and Export, run on the bounded thread: the file
+// into the first added filter (or the keeper), each added filter into the
+// next, the last into the keeper, the keeper into the renderer (the video
+// renderer, or Export's null renderer), then the sound when `sound`. ""
 // or the failure's text.
 std::string Connect(VideoGraph graph, const std::wstring& path,
                     const std::vector<ComPtr<IBaseFilter>>& added, IBaseFilter* keeper,
-                    IBaseFilter* renderer) {
+                    IBaseFilter* renderer, bool sound) {
   try {
     player_graph::ConnectFileInput(graph, path, added.empty() ? keeper : added.front().Get());
   } catch (const player_graph::InputError& error) {
@@ -97,9 +108,16 @@ std::string Connect(VideoGraph graph, const std::wstring& path,
                   : "the " + Ordinal(i) + " does not connect to the " + Ordinal(i + 1) + " (" +
                         Hex(hr) + ")";
   }
-  const HRESULT hr = join(keeper, renderer);
+  // The keeper's frames are RGB, which the renderer takes as they are.
+  HRESULT hr = E_FAIL;
+  {
+    ComPtr<IPin> out = dshow::FirstPin(keeper, PINDIR_OUTPUT);
+    ComPtr<IPin> in = dshow::FirstPin(renderer, PINDIR_INPUT);
+    if (out && in) hr = graph.Builder()->ConnectDirect(out.Get(), in.Get(), nullptr);
+  }
+  if (FAILED(hr)) hr = join(keeper, renderer);
   if (FAILED(hr)) return "the video does not reach the video renderer (" + Hex(hr) + ")";
-  ConnectSound(graph);
+  if (sound) ConnectSound(graph);
   return "";
 }
 
@@ -137,14 +155,28 @@ bool Player::AddFilter(IBaseFilter* filter) {
 bool Player::RefuseNotAFilter() { return Fail("AddFilter takes an IBaseFilter object, not this one"); }
 
 bool Player::Open(const std::wstring& path) {
-  Close();
+  // What was open plays on when the new file cannot be opened.
+  const std::wstring before = path_;
+  const long position = PositionMs();
+  const bool playing = IsOpen() && strcmp(State(), "playing") == 0;
+  if (Build(path)) return Succeed();
+  const std::string why = error_;
+  if (!before.empty() && Build(before)) {
+    graph_.SetPosition(position * kUnitsPerMs);
+    if (playing) ChangeState(&VideoGraph::Run, "Open");
+  }
+  return Fail(why);
+}
+
+bool Player::Assemble(const std::wstring& path, REFCLSID rendererClass, bool sound,
+                      VideoGraph* built, ComPtr<FrameKeeper>* kept) {
   for (size_t i = 0; i < added_.size(); ++i)
     if (InAGraph(added_[i].Get())) return Fail("the " + Ordinal(i) + " is already in another graph");
   VideoGraph graph;
   HRESULT hr = graph.Create();
   if (FAILED(hr)) return Fail("cannot make a filter graph (" + Hex(hr) + ")");
   ComPtr<IBaseFilter> renderer;
-  hr = CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+  hr = CoCreateInstance(rendererClass, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                         reinterpret_cast<void**>(renderer.GetAddressOf()));
   if (FAILED(hr)) return Fail("cannot make the system's video renderer (" + Hex(hr) + ")");
   for (size_t i = 0; i < added_.size(); ++i) {
@@ -154,8 +186,8 @@ bool Player::Open(const std::wstring& path) {
       return Fail("the graph does not take the " + Ordinal(i) + " (" + Hex(hr) + ")");
     }
   }
-  ComPtr<IBaseFilter> keeper;
-  keeper.Attach(FrameKeeper::Make());
+  ComPtr<FrameKeeper> keeper;
+  *keeper.GetAddressOf() = FrameKeeper::Make();  // its reference, taken over
   if (!keeper) return Fail("cannot make the frame keeper");
   hr = graph.Add(keeper.Get(), L"Frame Keeper");
   if (SUCCEEDED(hr)) hr = graph.Add(renderer.Get(), L"Video Renderer");
@@ -167,8 +199,8 @@ bool Player::Open(const std::wstring& path) {
   auto failure = std::make_shared<std::string>();
   const std::vector<ComPtr<IBaseFilter>> added = added_;
   const bool finished = RunBounded(
-      [graph, path, added, keeper, renderer, failure] {
-        *failure = Connect(graph, path, added, keeper.Get(), renderer.Get());
+      [graph, path, added, keeper, renderer, sound, failure] {
+        *failure = Connect(graph, path, added, keeper.Get(), renderer.Get(), sound);
       },
       kGraphBuildingLimitMs);
   if (!finished)
@@ -178,6 +210,16 @@ bool Player::Open(const std::wstring& path) {
     graph.Release();
     return Fail(*failure);
   }
+  *built = graph;
+  *kept = keeper;
+  return true;
+}
+
+bool Player::Build(const std::wstring& path) {
+  Close();
+  VideoGraph graph;
+  ComPtr<FrameKeeper> keeper;
+  if (!Assemble(path, CLSID_VideoRenderer, true, &graph, &keeper)) return false;
   graph_ = graph;
   keeper_ = keeper;
   watcher_ = std::make_unique<EndWatcher>(graph_.Builder());
@@ -190,15 +232,17 @@ bool Player::Open(const std::wstring& path) {
     Close();
     return Fail(why);
   }
-  return Succeed();
+  path_ = path;
+  return true;
 }
 
 void Player::Close() {
   watcher_.reset();
+  path_.clear();
   if (!IsOpen()) return;
   graph_.Stop();
-  ComPtr<IVideoWindow> window;
-  if (SUCCEEDED(graph_.Query(IID_IVideoWindow, window))) {
+  // The video window leaves the movie's window before the graph goes.
+  if (ComPtr<IVideoWindow> window; SUCCEEDED(graph_.Query(IID_IVideoWindow, window))) {
     window->put_Visible(OAFALSE);
     window->put_Owner(0);
   }
@@ -220,7 +264,9 @@ bool Player::ChangeState(HRESULT (VideoGraph::*change)(), const char* member) {
 
 bool Player::Play() {
   if (!NeedsOpen("Play")) return false;
+  // After the end the stream starts again from its beginning.
   if (watcher_->Ended()) {
+    graph_.Stop();
     graph_.SetPosition(0);
     watcher_->ClearEnded();
   }
@@ -245,10 +291,9 @@ bool Player::Seek(long milliseconds) {
   HRESULT hr = graph_.SetPosition(milliseconds * kUnitsPerMs);
   if (FAILED(hr)) return Fail("Seek: the graph refuses (" + Hex(hr) + ")");
   watcher_->ClearEnded();
-  // A paused graph shows the frame at the new place once it is paused again.
-  OAFilterState state;
-  if (graph_.State(kStateChangeLimitMs, &state) == VFW_S_STATE_INTERMEDIATE)
-    return Fail("Seek: the system's parts did not show the frame in " +
+  // A paused graph shows the frame of the new place once it has arrived.
+  if (strcmp(State(), "paused") == 0 && !WaitForFrame())
+    return Fail("Seek: the system's parts did not bring the frame in " +
                 std::to_string(kStateChangeLimitMs / 1000) + " s");
   return Succeed();
 }
@@ -330,14 +375,92 @@ bool Player::ApplyPlacement() {
   return true;
 }
 
+int Player::Export(const std::wstring& out) {
+  if (!NeedsOpen("Export")) return 0;
+  // The added filters can be in one graph only: the open file's graph goes
+  // while the film is written, and comes back as it was.
+  const std::wstring source = path_;
+  const long position = PositionMs();
+  const bool playing = strcmp(State(), "playing") == 0;
+  Close();
+  const int frames = WriteFilm(source, out);
+  const std::string outcome = error_;
+  if (Build(source)) {
+    graph_.SetPosition(position * kUnitsPerMs);
+    WaitForFrame();
+    if (playing) ChangeState(&VideoGraph::Run, "Export");
+  }
+  error_ = outcome;
+  return frames;
+}
+
+int Player::WriteFilm(const std::wstring& source, const std::wstring& out) {
+  std::unique_ptr<avi::FileWriter> file;
+  try {
+    file = std::make_unique<avi::FileWriter>(out);
+  } catch (const std::exception& error) {
+    Fail(error.what());
+    return 0;
+  }
+  VideoGraph graph;
+  ComPtr<FrameKeeper> keeper;
+  if (!Assemble(source, CLSID_NullRenderer, false, &graph, &keeper)) return 0;
+  keeper->WriteTo(file.get());
+  // Without a clock every frame goes on as soon as it is decoded.
+  ComPtr<IMediaFilter> timing;
+  if (SUCCEEDED(graph.Query(IID_IMediaFilter, timing))) timing->SetSyncSource(nullptr);
+  std::string failure;
+  HRESULT hr = graph.Run();
+  long event = 0;
+  if (FAILED(hr)) failure = "Export: the graph does not run (" + Hex(hr) + ")";
+  int seen = 0;
+  ULONGLONG lastProgress = GetTickCount64();
+  while (failure.empty()) {
+    hr = graph.WaitForCompletion(kProgressIntervalMs, &event);
+    if (hr == S_OK) break;
+    if (hr != E_ABORT) {
+      failure = "Export: waiting for the graph failed (" + Hex(hr) + ")";
+    } else if (keeper->FramesKept() != seen) {
+      seen = keeper->FramesKept();
+      lastProgress = GetTickCount64();
+    } else if (GetTickCount64() - lastProgress > kFrameLimitMs) {
+      failure = "Export: no frame arrived for " + std::to_string(kFrameLimitMs / 1000) +
+                " s: the system's parts stalled";
+    }
+  }
+  // A stalled graph may not even stop: it is let go on a thread of its own.
+  RunBounded([graph]() mutable { graph.Stop(); graph.Release(); }, kStateChangeLimitMs);
+  graph.Release();
+  keeper->WriteTo(nullptr);
+  if (failure.empty()) failure = keeper->Failure();
+  if (failure.empty() && event != EC_COMPLETE)
+    failure = "Export: the stream ended with event " + std::to_string(event) + ", not complete";
+  if (failure.empty()) {
+    try {
+      file->Finish();
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+  }
+  if (!failure.empty()) {
+    Fail(failure);
+    return 0;  // the unfinished file is removed with its writer
+  }
+  Succeed();
+  return file->FramesWritten();
+}
+
+bool Player::WaitForFrame() {
+  return WaitDispatching(Keeper()->FrameArrived(), kStateChangeLimitMs);
+}
+
 bool Player::SaveFrame(const std::wstring& path) {
   if (!NeedsOpen("SaveFrame")) return false;
-  OAFilterState state;
-  if (graph_.State(kStateChangeLimitMs, &state) == VFW_S_STATE_INTERMEDIATE)
-    return Fail("SaveFrame: the system's parts did not show a frame in " +
+  if (strcmp(State(), "stopped") != 0 && !WaitForFrame())
+    return Fail("SaveFrame: the system's parts did not bring a frame in " +
                 std::to_string(kStateChangeLimitMs / 1000) + " s");
   std::string failure;
-  if (!static_cast<FrameKeeper*>(keeper_.Get())->SaveLastFrame(path, &failure))
+  if (!Keeper()->SaveLastFrame(path, &failure))
     return Fail(failure);
   return Succeed();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "end_watcher.h"
+#include "frame_keeper.h"
 #include "video_graph.h"
 
 namespace filtergraph_xtra {
@@ -50,6 +51,7 @@ class Player {
   bool RefuseNotAFilter();
   // A member called without the arguments it needs: `message` says which.
   bool FailUsage(std::string message) { return Fail(std::move(message)); }
+  // A file that cannot be opened leaves the file that was open as it was.
   bool Open(const std::wstring& path);
   void Close();
   bool IsOpen() const { return static_cast<bool>(graph_.Builder()); }
@@ -78,12 +80,30 @@ class Player {
 
   // The frame now shown, as a 24-bit BMP file.
   bool SaveFrame(const std::wstring& path);
+  // The open file through the added filters, as fast as it decodes, without
+  // clock or window, into an uncompressed AVI file at `out`: the frames
+  // written, 0 on failure (no file is left then). The open file is then as
+  // it was.
+  int Export(const std::wstring& out);
 
  private:
+  // Builds the graph for `path` in place of the one open; false (Error says
+  // why) leaves none open.
+  bool Build(const std::wstring& path);
+  // The graph for `path` without its state: source, added filters, a new
+  // keeper and a renderer of `rendererClass`, connected within a bounded
+  // time (sound too when `sound`). False when Error says why.
+  bool Assemble(const std::wstring& path, REFCLSID rendererClass, bool sound,
+                player_graph::VideoGraph* graph, Microsoft::WRL::ComPtr<FrameKeeper>* keeper);
+  int WriteFilm(const std::wstring& source, const std::wstring& out);
   bool Fail(std::string message);
   bool Succeed();
   bool NeedsOpen(const char* member);
   bool ApplyPlacement();
+  FrameKeeper* Keeper() const { return keeper_.Get(); }
+  // Waits, a bounded time, until the keeper holds a frame of the stream as
+  // it now stands.
+  bool WaitForFrame();
   bool ChangeState(HRESULT (player_graph::VideoGraph::*change)(), const char* member);
 
   // COM on the script thread for the player's life: a host that has set
@@ -97,9 +117,10 @@ class Player {
   } com_;
   std::vector<Microsoft::WRL::ComPtr<IBaseFilter>> added_;
   player_graph::VideoGraph graph_;
-  Microsoft::WRL::ComPtr<IBaseFilter> keeper_;  // a FrameKeeper
+  Microsoft::WRL::ComPtr<FrameKeeper> keeper_;
   std::unique_ptr<EndWatcher> watcher_;
   VideoPlacement placement_;
+  std::wstring path_;  // of the file open, or empty
   long ratePercent_ = 100;
   bool loop_ = false;
   std::string error_;

@@ -35,7 +35,8 @@
 //   filter, without the lock. The script thread edits the chain under the
 //   same lock, so RemoveFilter and ClearFilter wait for a running call: once
 //   they have returned, a removed element gets no further call (unless its
-//   address still stands elsewhere in the chain). An element must not edit
+//   address still stands elsewhere in the chain). A call whose thread ended
+//   inside the element is not waited for. An element must not edit
 //   the chain from inside its own calls. A script thread that changes an
 //   element's own settings while frames stream needs the element's own lock.
 //

@@ -5,34 +5,17 @@
 // Usage: bench_filesystem [XTRAS_DIR]
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <string>
+#include <vector>
 
+#include "bench_rounds.h"
 #include "script_object.h"
 #include "xtra_module.h"
 
 using namespace testhost;
 
 namespace {
-
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / frequency.QuadPart;
-}
-
-double Milliseconds(const std::function<void()>& work) {
-  const double start = Seconds();
-  work();
-  return (Seconds() - start) * 1000;
-}
 
 std::string Utf8(const std::wstring& w) {
   int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -72,19 +55,21 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring pattern = folder + L"\\*";
   const std::string folderText = Utf8(folder);
   size_t found = 0;
-  double bare = 1e30, member = 1e30;
-  // Rounds run both one after the other, so that both meet the same load.
-  for (int round = 0; round < 15; ++round) {
-    bare = std::min(bare, Milliseconds([&] {
-      WIN32_FIND_DATAW entry;
-      HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
-      found = 0;
-      do ++found;
-      while (FindNextFileW(h, &entry));
-      FindClose(h);
-    }));
-    member = std::min(member, Milliseconds([&] { Answer a = fs.Call("FolderList", {folderText, "*", 0}); }));
-  }
+  // Rounds run both in turn (bench/pipeline/bench_rounds.h), so that both
+  // meet the same load; each keeps its best round.
+  std::vector<bench::Variant> variants = {
+      {"bare", [&] {
+         WIN32_FIND_DATAW entry;
+         HANDLE h = FindFirstFileW(pattern.c_str(), &entry);
+         found = 0;
+         do ++found;
+         while (FindNextFileW(h, &entry));
+         FindClose(h);
+       }},
+      {"member", [&] { Answer a = fs.Call("FolderList", {folderText, "*", 0}); }},
+  };
+  bench::MeasureInRounds(variants, 1, 15);
+  const double bare = variants[0].best / 1000, member = variants[1].best / 1000;
   Answer listed = fs.Call("FolderList", {folderText, "*", 0});
   const HeapValue* list = ValueStore::Heap(listed.value.Raw());
   printf("FolderList listed %zu of the %zu entries the system gave (. and .. among them)\n",

@@ -43,7 +43,9 @@ enum class EntryKind {
   kPlain,          // a file or folder of the tree itself
   kLink,           // a link the system marks and removes as itself
   kFollowedLink,   // a link that the system opens at its other end (Wine's
-                   // links of the Unix side), or an entry it cannot tell
+                   // links of the Unix side)
+  kUnknown,        // the system cannot tell where it resolves (Wine, for
+                   // paths past about 260 characters)
   kMissing,
 };
 
@@ -86,8 +88,9 @@ class Entry {
 };
 
 const char kFollowedLinkText[] =
-    "a link that this system opens at its other end (or an entry it cannot tell from one) is "
-    "neither entered nor removed";
+    "a link that this system opens at its other end is neither entered nor removed";
+const char kUnknownText[] =
+    "an entry this system cannot tell from a link (a path too long for it) is left alone";
 
 EntryKind KindOf(const std::wstring& path, DWORD attributes) {
   {
@@ -97,7 +100,9 @@ EntryKind KindOf(const std::wstring& path, DWORD attributes) {
   }
   // Marked as a reparse point by the listing but not opened as one.
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return EntryKind::kFollowedLink;
-  return SamePath(ResolvedPath(path), path) ? EntryKind::kPlain : EntryKind::kFollowedLink;
+  const std::wstring resolved = ResolvedPath(path);
+  if (resolved.empty()) return EntryKind::kUnknown;
+  return SamePath(resolved, path) ? EntryKind::kPlain : EntryKind::kFollowedLink;
 }
 
 class TreeCopy {
@@ -115,7 +120,14 @@ class TreeCopy {
       const std::wstring source = Join(from, entry.cFileName);
       const std::wstring target = Join(to, entry.cFileName);
       // Links are not copied: the copy holds what is inside the folder only.
-      if (KindOf(source, entry.dwFileAttributes) != EntryKind::kPlain) continue;
+      // An entry that cannot be told from a link ends the copy rather than
+      // be left out of a copy that would look whole.
+      const EntryKind kind = KindOf(source, entry.dwFileAttributes);
+      if (kind == EntryKind::kUnknown) {
+        outcome_.Refuse(kUnknownText);
+        return false;
+      }
+      if (kind != EntryKind::kPlain) continue;
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         if (!Copy(source, target)) return false;
       } else {
@@ -147,7 +159,9 @@ class TreeDelete {
       case EntryKind::kMissing:
         return Failed();
       case EntryKind::kFollowedLink:
-        return Refused();
+        return Refused(kFollowedLinkText);
+      case EntryKind::kUnknown:
+        return Refused(kUnknownText);
       case EntryKind::kLink:
         return DeleteEntry(path, attributes);
       case EntryKind::kPlain:
@@ -201,8 +215,8 @@ class TreeDelete {
     return SetFileInformationByHandle(handle, FileBasicInfo, &info, sizeof info) != 0;
   }
 
-  bool Refused() {
-    outcome_.Refuse(kFollowedLinkText);
+  bool Refused(const char* reason) {
+    outcome_.Refuse(reason);
     return false;
   }
   bool Failed() {

@@ -61,8 +61,10 @@ ComPtr<IPin> Upstream(IPin* in) {
 ComPtr<IPin> FurtherUpstream(IPin* out) {
   PIN_INFO info{};
   if (FAILED(out->QueryPinInfo(&info)) || !info.pFilter) return nullptr;
+  // The reference that QueryPinInfo gave is taken over as it is (mingw's
+  // ComPtr::Attach would add one more).
   ComPtr<IBaseFilter> filter;
-  filter.Attach(info.pFilter);
+  *filter.GetAddressOf() = info.pFilter;
   return Upstream(dshow::FirstPin(filter.Get(), PINDIR_INPUT).Get());
 }
 

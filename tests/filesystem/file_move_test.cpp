@@ -18,20 +18,6 @@ class FileMove : public FileSystemTest {
     }
     return OtherDriveFolder();
   }
-  static std::string Read(const std::wstring& path) {
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file) return "<missing>";
-    std::string bytes(1 << 16, '\0');
-    bytes.resize(fread(&bytes[0], 1, bytes.size(), file));
-    fclose(file);
-    return bytes;
-  }
-  static void Write(const std::wstring& path, const std::string& bytes) {
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-  }
 };
 
 TEST_F(FileMove, MovesOnOneDriveAndAcrossDrives) {
@@ -45,7 +31,7 @@ TEST_F(FileMove, MovesOnOneDriveAndAcrossDrives) {
     EXPECT_EQ(Int("FileMove", {At(L"from.bin"), Utf8(to)}), 1) << Error();
     EXPECT_EQ(Error(), "");
     EXPECT_FALSE(Exists(L"from.bin"));
-    EXPECT_EQ(Read(to), content + "end");
+    EXPECT_EQ(ReadFileBytes(to), content + "end");
     // Nothing staged is left beside the target.
     EXPECT_EQ(CountEntries(folder), 1);
   }
@@ -58,14 +44,14 @@ TEST_F(FileMove, AnExistingTargetIsReplacedOnlyWhenAsked) {
     ASSERT_FALSE(folder.empty());
     const std::wstring to = folder + L"\\target.txt";
     WriteBytes(L"from.txt", "new");
-    Write(to, "old");
+    WriteFileBytes(to, "old");
     EXPECT_EQ(Int("FileMove", {At(L"from.txt"), Utf8(to)}), 0);
     EXPECT_NE(Error(), "");
-    EXPECT_EQ(Read(to), "old");
+    EXPECT_EQ(ReadFileBytes(to), "old");
     EXPECT_EQ(ReadBytes(L"from.txt"), "new");
     EXPECT_EQ(Int("FileMove", {At(L"from.txt"), Utf8(to), 0}), 0);
     EXPECT_EQ(Int("FileMove", {At(L"from.txt"), Utf8(to), 1}), 1) << Error();
-    EXPECT_EQ(Read(to), "new");
+    EXPECT_EQ(ReadFileBytes(to), "new");
     EXPECT_FALSE(Exists(L"from.txt"));
     EXPECT_EQ(CountEntries(folder), 1);
     DeleteFileW(to.c_str());
@@ -82,7 +68,7 @@ TEST_F(FileMove, AMoveThatCannotFinishLeavesBothPlacesAsTheyWere) {
     ASSERT_FALSE(folder.empty());
     const std::wstring to = folder + L"\\target.txt";
     WriteBytes(L"held.txt", "held");
-    Write(to, "old");
+    WriteFileBytes(to, "old");
     HANDLE held = CreateFileW(Path(L"held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -90,7 +76,7 @@ TEST_F(FileMove, AMoveThatCannotFinishLeavesBothPlacesAsTheyWere) {
     EXPECT_NE(Error(), "");
     CloseHandle(held);
     EXPECT_EQ(ReadBytes(L"held.txt"), "held");
-    EXPECT_EQ(Read(to), "old");
+    EXPECT_EQ(ReadFileBytes(to), "old");
     EXPECT_EQ(CountEntries(folder), 1) << "nothing staged or set aside is left";
     DeleteFileW(to.c_str());
   }

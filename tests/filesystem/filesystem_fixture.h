@@ -16,6 +16,9 @@ namespace filesystem_xtra_test {
 
 std::string Utf8(const std::wstring& text);
 
+using file_xtra_test::ReadFileBytes;
+using file_xtra_test::WriteFileBytes;
+
 // Links to a folder, made as the system makes them. False when the file
 // system cannot hold them.
 bool MakeJunction(const std::wstring& link, const std::wstring& target);

@@ -65,5 +65,38 @@ TEST_F(FolderCopy, LinksInsideAreNotCopied) {
   EXPECT_FALSE(Exists(L"copy\\sub\\link"));
 }
 
+// A tree whose paths pass 260 characters: copied and deleted whole, or, on a
+// system that cannot tell where such a path resolves (Wine), refused with
+// -1; never a copy reported whole with entries left out.
+TEST_F(FolderCopy, DeepTreesAreCopiedWholeOrNotAtAll) {
+  MakeFolder(L"from");
+  std::wstring deep = L"\\\\?\\" + Path(L"from");
+  int folders = 0;
+  while (deep.size() < 330) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+    ++folders;
+  }
+  WriteFileBytes(deep + L"\\last.txt", "last");
+  const std::wstring copied =
+      L"\\\\?\\" + Path(L"to") + deep.substr(4 + Path(L"from").size()) + L"\\last.txt";
+
+  const MoaLong made = Int("FolderCopy", {At(L"from"), At(L"to")});
+  if (made == -1) {
+    EXPECT_NE(Error(), "");
+  } else {
+    EXPECT_EQ(made, 1 + folders + 1);
+    EXPECT_EQ(ReadFileBytes(copied), "last");
+  }
+  const MoaLong deleted = Int("FolderDeleteAll", {At(L"from")});
+  if (deleted == -1) {
+    EXPECT_NE(Error(), "");
+    EXPECT_EQ(ReadFileBytes(deep + L"\\last.txt"), "last");
+  } else {
+    EXPECT_EQ(deleted, 1 + folders + 1);
+    EXPECT_FALSE(Exists(L"from"));
+  }
+}
+
 }  // namespace
 }  // namespace filesystem_xtra_test

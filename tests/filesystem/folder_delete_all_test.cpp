@@ -23,30 +23,16 @@ class FolderDeleteAll : public FileSystemTest {
   // A folder outside the tree with content that must survive.
   std::wstring MakeOutside(const wchar_t* name) {
     const std::wstring outside = OutsideFolder(name);
-    WriteFile(outside + L"\\keep.txt", "keep");
+    WriteFileBytes(outside + L"\\keep.txt", "keep");
     CreateDirectoryW((outside + L"\\inner").c_str(), nullptr);
-    WriteFile(outside + L"\\inner\\deep.txt", "deep");
+    WriteFileBytes(outside + L"\\inner\\deep.txt", "deep");
     return outside;
   }
 
   void ExpectOutsideUntouched(const std::wstring& outside) {
     EXPECT_EQ(CountEntries(outside), 2);
-    EXPECT_EQ(ReadFile(outside + L"\\keep.txt"), "keep");
-    EXPECT_EQ(ReadFile(outside + L"\\inner\\deep.txt"), "deep");
-  }
-  static void WriteFile(const std::wstring& path, const std::string& bytes) {
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), file);
-    fclose(file);
-  }
-  static std::string ReadFile(const std::wstring& path) {
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file) return "<missing>";
-    char bytes[64];
-    const size_t count = fread(bytes, 1, sizeof bytes, file);
-    fclose(file);
-    return std::string(bytes, count);
+    EXPECT_EQ(ReadFileBytes(outside + L"\\keep.txt"), "keep");
+    EXPECT_EQ(ReadFileBytes(outside + L"\\inner\\deep.txt"), "deep");
   }
 };
 

@@ -29,17 +29,17 @@ FramePipeline::FramePipeline(const ChainSettings& settings) : settings_(settings
 FramePipeline::~FramePipeline() { TearDown(); }
 
 bool FramePipeline::AppendElement(LONG_PTR address) {
-  dshow::CAutoLock hold(&chainLock_);
+  ChainLock::Hold hold(chainLock_);
   return chain_.Append(address);
 }
 
 void FramePipeline::RemoveElement(LONG_PTR address) {
-  dshow::CAutoLock hold(&chainLock_);
+  ChainLock::Hold hold(chainLock_);
   chain_.Remove(address);
 }
 
 void FramePipeline::ClearElements() {
-  dshow::CAutoLock hold(&chainLock_);
+  ChainLock::Hold hold(chainLock_);
   chain_.Clear();
 }
 

@@ -8,7 +8,7 @@
 #include "chain_settings.h"
 #include "frame_images.h"
 #include "element_chain.h"
-#include "lock.h"
+#include "chain_lock.h"
 
 namespace fsc_filter {
 
@@ -83,7 +83,7 @@ class FramePipeline {
   void TearDown() noexcept;
 
   ElementChain chain_;
-  dshow::CCritSec chainLock_;  // re-entrant for its holder
+  ChainLock chainLock_;  // re-entrant for its holder
   const ChainSettings& settings_;
   FrameImages images_;
   int rowStep_ = 0;

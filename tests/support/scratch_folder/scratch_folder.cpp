@@ -70,11 +70,26 @@ void ScratchFolderTest::MakeFolder(const std::wstring& relative) const {
   ASSERT_TRUE(CreateDirectoryW(Path(relative).c_str(), nullptr));
 }
 
-void ScratchFolderTest::WriteBytes(const std::wstring& relative, const std::string& bytes) const {
-  FILE* file = _wfopen(Path(relative).c_str(), L"wb");
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  FILE* file = _wfopen(path.c_str(), L"wb");
   ASSERT_NE(file, nullptr);
   fwrite(bytes.data(), 1, bytes.size(), file);
   fclose(file);
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  FILE* file = _wfopen(path.c_str(), L"rb");
+  if (!file) return "<missing>";
+  std::string bytes;
+  char chunk[4096];
+  size_t count;
+  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
+  fclose(file);
+  return bytes;
+}
+
+void ScratchFolderTest::WriteBytes(const std::wstring& relative, const std::string& bytes) const {
+  WriteFileBytes(Path(relative), bytes);
 }
 
 void ScratchFolderTest::MakeFileOfLength(const std::wstring& relative, long long length) const {
@@ -93,14 +108,7 @@ void ScratchFolderTest::Hide(const std::wstring& relative) const {
 }
 
 std::string ScratchFolderTest::ReadBytes(const std::wstring& relative) const {
-  FILE* file = _wfopen(Path(relative).c_str(), L"rb");
-  if (!file) return "<missing>";
-  std::string bytes;
-  char chunk[4096];
-  size_t count;
-  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, count);
-  fclose(file);
-  return bytes;
+  return ReadFileBytes(Path(relative));
 }
 
 bool ScratchFolderTest::IsFolder(const std::wstring& relative) const {

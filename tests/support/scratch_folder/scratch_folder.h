@@ -13,6 +13,11 @@ namespace file_xtra_test {
 // only, what it points to is not entered.
 void RemoveTree(const std::wstring& folder);
 
+// Whole files by full path, in binary mode; "<missing>" when the file cannot
+// be read.
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadFileBytes(const std::wstring& path);
+
 class ScratchFolderTest : public ::testing::Test {
  public:
   void SetUp() override;

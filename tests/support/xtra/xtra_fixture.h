@@ -51,6 +51,12 @@ inline const XtraKind kImageFilterXtra = {
     "Interface", "Pointer", "PPointer", 257,
     {"-PPointer:LONG_PTR\r-IID:GUID\r\xC2\xA1", "\r+Kind:STRING\r+Level:INT\r+Radius:INT\r"},
     true};
+inline const XtraKind kFilterGraphXtra = {
+    L"FilterGraph.x32", "FilterGraph",
+    MOA_ID(0x3B1F6C2E, 0x7A45, 0x4E0B, 0x9C, 0x3D, 0x52, 0xE8, 0x1A, 0x6F, 0x90, 0xB4),
+    MOA_ID(0x9D4A0E71, 0x2C6B, 0x4F38, 0xB5, 0x17, 0xC0, 0x8E, 0x43, 0xD2, 0x6A, 0x1F),
+    "Interface", "Pointer", "PPointer", 480,
+    {"-PPointer:LONG_PTR\r-IID:GUID\r\xC2\xA1", "\r+Visible:BOOL\r-Error:STRING\r"}};
 inline const XtraKind kGuidXtra = {
     L"GUID.x32", "GUID",
     MOA_ID(0x7B266996, 0x7A7B, 0x48F8, 0x8A, 0xCF, 0x69, 0xEA, 0x21, 0x6F, 0xFA, 0xF3),
@@ -79,6 +85,7 @@ inline const XtraKind kEveryXtra[] = {
     kFileXtra,
     kFrameSieveChainXtra,
     kImageFilterXtra,
+    kFilterGraphXtra,
     kGuidXtra,
     kIBaseFilterXtra,
     kFileSystemXtra,

@@ -86,3 +86,58 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// Ends the thread that calls its Process, in the middle of the chain work.
+class ThreadEndingElement : public fsc::Element {
+ public:
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return image; }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image*) override { ExitThread(0); }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
+};
+
+// Runs `work` on a thread of its own and waits, at most `patienceMs`, until
+// that thread has ended; whether it did. A thread still running is left.
+template <class Work>
+DWORD WINAPI RunWork(void* work) {
+  (*static_cast<Work*>(work))();
+  return 0;
+}
+template <class Work>
+bool EndsOnAThreadOfItsOwn(Work& work, DWORD patienceMs = INFINITE) {
+  HANDLE thread = CreateThread(nullptr, 0, RunWork<Work>, &work, 0, nullptr);
+  if (thread == nullptr) return false;
+  const bool ended = WaitForSingleObject(thread, patienceMs) == WAIT_OBJECT_0;
+  CloseHandle(thread);
+  return ended;
+}
+
+// A streaming thread that an element ended holds the chain lock no more:
+// the script thread's edits take it over instead of waiting for good, and
+// the next streaming thread works on.
+TEST(PipelineThreadEnd, EditsAndLaterSamplesDoNotWaitOnAThreadThatEndedInAnElement) {
+  ThreadEndingElement ending;
+  PaintingElement painter{7};
+  ChainSettings settings;
+  FramePipeline pipeline(settings);
+  TestConnection connection{16, 4, 24};
+  std::vector<BYTE> frame = PatternFrame(48, 4);
+  pipeline.AppendElement(Address(&ending));
+  auto stream = [&] { pipeline.ProcessSample(connection.type, frame.data(), long(frame.size())); };
+  auto streamUntilTheThreadEnds = [&] {
+    stream();  // set-up
+    stream();  // Process ends the thread
+  };
+  ASSERT_TRUE(EndsOnAThreadOfItsOwn(streamUntilTheThreadEnds));
+
+  auto edit = [&] {
+    pipeline.ClearElements();
+    pipeline.AppendElement(Address(&painter));
+  };
+  ASSERT_TRUE(EndsOnAThreadOfItsOwn(edit, 20000)) << "the edit waits on the thread that is gone";
+  ASSERT_TRUE(EndsOnAThreadOfItsOwn(stream));
+  EXPECT_EQ(frame, std::vector<BYTE>(frame.size(), 7)) << "the painter worked on the next sample";
+}
+
+}  // namespace

@@ -89,6 +89,33 @@ fsc::Image* FaultingElement::Setup(fsc::Image* image) { return FailIf(inSetup_, 
 fsc::Image* FaultingElement::Process(fsc::Image* image) { return FailIf(inProcess_, image); }
 fsc::Image* FaultingElement::Teardown(fsc::Image* image) { return FailIf(inTeardown_, image); }
 
+namespace {
+
+struct CountingFrame {
+  EXCEPTION_REGISTRATION_RECORD record;  // first, as the system reads it
+  std::atomic<int>* unwound;
+};
+
+EXCEPTION_DISPOSITION NTAPI CountUnwinding(EXCEPTION_RECORD* exception, void* frame, CONTEXT*,
+                                           void*) {
+  if (exception->ExceptionFlags & EXCEPTION_UNWINDING) ++*static_cast<CountingFrame*>(frame)->unwound;
+  return ExceptionContinueSearch;
+}
+
+}  // namespace
+
+fsc::Image* SehFrameElement::FaultInFrame(fsc::Image* image) {
+  NT_TIB* thread = reinterpret_cast<NT_TIB*>(NtCurrentTeb());
+  CountingFrame frame{{thread->ExceptionList, CountUnwinding}, &unwound};
+  thread->ExceptionList = &frame.record;
+  // The system reads the frame: the compiler must keep every store to it.
+  asm volatile("" ::: "memory");
+  RaiseFault(Fault::AccessViolation);
+  asm volatile("" ::: "memory");
+  thread->ExceptionList = frame.record.Next;
+  return image;
+}
+
 fsc::Image* NullResultElement::Process(fsc::Image*) { return nullptr; }
 
 fsc::Image* WatchedElement::Watch(fsc::Image* image) {

@@ -115,6 +115,22 @@ void RaiseFault(Fault fault);
 extern const Fault kEveryFault[3];
 const char* FaultName(Fault fault);
 
+// Faults (an access violation) in Setup and Process inside an exception
+// frame that it registered itself, as code of a compiler without C++
+// exceptions does; counts the calls that its handler gets while the frame is
+// unwound.
+class SehFrameElement : public fsc::Element {
+ public:
+  fsc::Image* FSC_ELEMENT_CALL Setup(fsc::Image* image) override { return FaultInFrame(image); }
+  fsc::Image* FSC_ELEMENT_CALL Process(fsc::Image* image) override { return FaultInFrame(image); }
+  fsc::Image* FSC_ELEMENT_CALL Teardown(fsc::Image* image) override { return image; }
+
+  std::atomic<int> unwound{0};
+
+ private:
+  fsc::Image* FaultInFrame(fsc::Image* image);
+};
+
 // Breaks the contract: Process returns no image.
 class NullResultElement : public fsc::Element {
  public:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <string>
 #include <thread>
 
 #include "chain_graph.h"
@@ -61,6 +62,76 @@ TEST_P(EveryFrameFault, EveryFrameGoesOnAndTheChainCanBeEdited) {
 INSTANTIATE_TEST_SUITE_P(Faults, EveryFrameFault, testing::ValuesIn(kEveryFault),
                          [](const testing::TestParamInfo<Fault>& info) {
                            return FaultName(info.param);
+                         });
+
+// Elements whose failing calls have unwind handlers of their own.
+enum class Unwinder { SehFrameOfItsOwn, DestructorsOfAnMsvcElement };
+
+// The MSVC-ABI element module, loaded from beside the test program.
+class MsvcElementModule {
+ public:
+  MsvcElementModule() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    *(wcsrchr(path, L'\\') + 1) = 0;
+    library_ = LoadLibraryW((std::wstring(path) + L"unwinding_element_msvc.dll").c_str());
+  }
+  ~MsvcElementModule() {
+    if (library_) FreeLibrary(library_);
+  }
+  LONG_PTR Address() const { return Call("ExampleElementAddress"); }
+  long Unwound() const { return Call("UnwoundCount"); }
+
+ private:
+  long Call(const char* name) const {
+    auto function = reinterpret_cast<long(__cdecl*)()>(
+        reinterpret_cast<void*>(GetProcAddress(library_, name)));
+    return function ? function() : 0;
+  }
+  HMODULE library_ = nullptr;
+};
+
+class UnwindHandlers : public ChainInGraph, public testing::WithParamInterface<Unwinder> {
+ protected:
+  ~UnwindHandlers() override { DestroyFilter(); }  // before the module goes
+  LONG_PTR ElementAddress() const {
+    return GetParam() == Unwinder::SehFrameOfItsOwn ? Address(&seh_) : msvc_.Address();
+  }
+  long Unwound() const {
+    return GetParam() == Unwinder::SehFrameOfItsOwn ? seh_.unwound.load() : msvc_.Unwound();
+  }
+
+  SehFrameElement seh_;
+  MsvcElementModule msvc_;
+};
+
+// The guard runs them, on every frame, before it ends the call.
+TEST_P(UnwindHandlers, RunWhenTheGuardEndsEachCall) {
+  constexpr int kFrames = 10;
+  ASSERT_NE(ElementAddress(), 0) << "the element's module is not there";
+  Build(MakeRgbType(3, 32, 24), 3);
+  Pipeline().AppendElement(ElementAddress());
+  Append(&painter_);  // never reached
+  ASSERT_TRUE(SUCCEEDED(graph_.Run()));
+  SendFramesToTheEnd(kFrames);
+  EXPECT_EQ(kFrames, Unwound()) << "one unwinding per failed call";
+  const std::vector<ReceivedFrame> frames = Frames();
+  ASSERT_EQ(size_t(kFrames), frames.size());
+  for (int i = 0; i < kFrames; ++i)
+    EXPECT_TRUE(SameBytes(frames[i].data, SourceFrame(i))) << "frame " << i;
+}
+
+const Unwinder kUnwinders[] = {
+    Unwinder::SehFrameOfItsOwn,
+#ifdef MSVC_UNWINDING_ELEMENT
+    Unwinder::DestructorsOfAnMsvcElement,
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(Elements, UnwindHandlers, testing::ValuesIn(kUnwinders),
+                         [](const testing::TestParamInfo<Unwinder>& info) {
+                           return info.param == Unwinder::SehFrameOfItsOwn
+                                      ? "SehFrameOfItsOwn"
+                                      : "DestructorsOfAnMsvcElement";
                          });
 
 }  // namespace

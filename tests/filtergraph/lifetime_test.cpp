@@ -1,0 +1,89 @@
+// The objects of a playing movie let go in any order: nothing crashes,
+// every module can be unloaded at the end, and a player opened and closed
+// again and again keeps its memory and handles flat.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <array>
+
+#include "movie_fixture.h"
+
+using namespace testhost;
+
+namespace filtergraph_test {
+namespace {
+
+enum Part { kGraph, kChain, kElement, kFilterObject };
+const char* const kPartNames[] = {"graph", "chain", "element", "filter object"};
+
+class Lifetime : public Movie {};
+
+TEST_F(Lifetime, ReleaseInEveryOrderWhilePlaying) {
+  std::array<Part, 4> order = {kGraph, kChain, kElement, kFilterObject};
+  do {
+    std::string named;
+    for (Part part : order) named += std::string(kPartNames[part]) + " ";
+    SCOPED_TRACE("let go: " + named);
+    auto graph = std::make_unique<ScriptObject>(host, graphModule->New());
+    auto chain = std::make_unique<ScriptObject>(host, chainModule->New());
+    auto element = std::make_unique<ScriptObject>(host, elementModule->New());
+    ASSERT_EQ(element->Set("Kind", "invert"), 0);
+    chain->Call("AppendFilter", {static_cast<int>(element->Get("Pointer").value.Int())});
+    auto filterObject = std::make_unique<Answer>(chain->Call("IBaseFilter"));
+    ASSERT_EQ(Int(graph->Call("AddFilter", {filterObject->value.Raw()})), 1);
+    ASSERT_EQ(Int(graph->Call("Open", {Clip("raw.avi")})), 1) << Text(*graph, "Error");
+    ASSERT_EQ(Int(graph->Call("Play")), 1);
+    for (Part part : order) {
+      switch (part) {
+        case kGraph: graph.reset(); break;
+        case kChain: chain.reset(); break;
+        case kElement: element.reset(); break;
+        case kFilterObject: filterObject.reset(); break;
+      }
+      // The parts left keep answering.
+      if (graph) {
+        EXPECT_NE(Text(*graph, "State"), "");
+      }
+    }
+    for (XtraModule* module : {graphModule.get(), chainModule.get(), filterModule.get()})
+      EXPECT_EQ(module->canUnloadNow(), 0);
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+struct Use {
+  DWORD handles = 0;
+  SIZE_T privateBytes = 0;
+};
+Use Measure() {
+  Use use;
+  GetProcessHandleCount(GetCurrentProcess(), &use.handles);
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                       sizeof counters);
+  use.privateBytes = counters.PrivateUsage;
+  return use;
+}
+
+TEST_F(Lifetime, FiftyCyclesKeepMemoryAndHandlesFlat) {
+  ScriptObject& chain = NewChain({"invert"});
+  ScriptObject& graph = NewGraph();
+  ASSERT_EQ(Int(graph.Call("AddFilter", {FilterObject(chain).Raw()})), 1);
+  auto cycle = [&] {
+    ASSERT_EQ(Int(graph.Call("Open", {Clip("raw.avi")})), 1) << Text(graph, "Error");
+    ASSERT_EQ(Int(graph.Call("Play")), 1);
+    ASSERT_EQ(Int(graph.Call("Stop")), 1);
+    graph.Call("Close");
+  };
+  // The first cycles load the system's parts and fill their caches.
+  for (int i = 0; i < 10; ++i) cycle();
+  const Use before = Measure();
+  for (int i = 0; i < 40; ++i) cycle();
+  const Use after = Measure();
+  EXPECT_LE(after.handles, before.handles + 8) << "handles " << before.handles << " -> " << after.handles;
+  EXPECT_LE(after.privateBytes, before.privateBytes + 8 * 1024 * 1024)
+      << "private bytes " << before.privateBytes << " -> " << after.privateBytes;
+}
+
+}  // namespace
+}  // namespace filtergraph_test
