@@ -9,6 +9,7 @@
 #include "bounded_call.h"
 #include "file_input.h"
 #include "frame_keeper.h"
+#include "frame_timing.h"
 #include "graph_text.h"
 #include "pin_lookup.h"
 
@@ -49,6 +50,18 @@ bool InAGraph(IBaseFilter* filter) {
 }
 
 std::string Ordinal(size_t index) { return "filter " + std::to_string(index + 1); }
+
+// The frames that the file announces: the stream's duration in frames of
+// the type the keeper takes; 0 when either is unknown.
+int AnnouncedFrames(VideoGraph& graph, IBaseFilter* keeper) {
+  player_graph::FileInput timing;
+  ComPtr<IPin> in = dshow::FirstPin(keeper, PINDIR_INPUT);
+  dshow::CMediaType type;
+  if (FAILED(graph.Duration(&timing.duration)) || !in || FAILED(in->ConnectionMediaType(&type)))
+    return 0;
+  timing.frameDuration = player_graph::FrameDurationOf(type);
+  return timing.FrameCount();
+}
 
 // Sound goes to the default audio device when the system has one: the
 // first output of any filter the file brought in that offers audio and is
@@ -152,7 +165,9 @@ bool Player::AddFilter(IBaseFilter* filter) {
   return Succeed();
 }
 
-bool Player::RefuseNotAFilter() { return Fail("AddFilter takes an IBaseFilter object, not this one"); }
+bool Player::RefuseNotAFilter() {
+  return Fail("AddFilter takes an IBaseFilter object, not this one");
+}
 
 bool Player::Open(const std::wstring& path) {
   // What was open plays on when the new file cannot be opened.
@@ -171,7 +186,8 @@ bool Player::Open(const std::wstring& path) {
 bool Player::Assemble(const std::wstring& path, REFCLSID rendererClass, bool sound,
                       VideoGraph* built, ComPtr<FrameKeeper>* kept) {
   for (size_t i = 0; i < added_.size(); ++i)
-    if (InAGraph(added_[i].Get())) return Fail("the " + Ordinal(i) + " is already in another graph");
+    if (InAGraph(added_[i].Get()))
+      return Fail("the " + Ordinal(i) + " is already in another graph");
   VideoGraph graph;
   HRESULT hr = graph.Create();
   if (FAILED(hr)) return Fail("cannot make a filter graph (" + Hex(hr) + ")");
@@ -314,9 +330,12 @@ const char* Player::State() {
   OAFilterState state = State_Stopped;
   if (IsOpen() && FAILED(graph_.State(0, &state))) state = State_Stopped;
   switch (state) {
-    case State_Running: return "playing";
-    case State_Paused: return "paused";
-    default: return "stopped";
+    case State_Running:
+      return "playing";
+    case State_Paused:
+      return "paused";
+    default:
+      return "stopped";
   }
 }
 
@@ -325,8 +344,8 @@ bool Player::SetRate(long percent) {
     return Fail("Rate takes a speed in percent above 0, not " + std::to_string(percent));
   if (IsOpen()) {
     const HRESULT hr = graph_.SetRate(percent / 100.0);
-    if (FAILED(hr)) return Fail("the graph does not play at " + std::to_string(percent) + " % (" +
-                                Hex(hr) + ")");
+    if (FAILED(hr))
+      return Fail("the graph does not play at " + std::to_string(percent) + " % (" + Hex(hr) + ")");
   }
   ratePercent_ = percent;
   return Succeed();
@@ -368,7 +387,8 @@ bool Player::ApplyPlacement() {
     const RECT& r = placement_.rect;
     hr = window->put_Owner(reinterpret_cast<OAHWND>(placement_.owner));
     if (SUCCEEDED(hr)) hr = window->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    if (SUCCEEDED(hr)) hr = window->SetWindowPosition(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (SUCCEEDED(hr))
+      hr = window->SetWindowPosition(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
   if (SUCCEEDED(hr)) hr = window->put_Visible(placement_.visible ? OATRUE : OAFALSE);
   if (FAILED(hr)) return Fail("the video window cannot be placed (" + Hex(hr) + ")");
@@ -406,6 +426,7 @@ int Player::WriteFilm(const std::wstring& source, const std::wstring& out) {
   ComPtr<FrameKeeper> keeper;
   if (!Assemble(source, CLSID_NullRenderer, false, &graph, &keeper)) return 0;
   keeper->WriteTo(file.get());
+  const int announced = AnnouncedFrames(graph, keeper.Get());
   // Without a clock every frame goes on as soon as it is decoded.
   ComPtr<IMediaFilter> timing;
   if (SUCCEEDED(graph.Query(IID_IMediaFilter, timing))) timing->SetSyncSource(nullptr);
@@ -429,12 +450,21 @@ int Player::WriteFilm(const std::wstring& source, const std::wstring& out) {
     }
   }
   // A stalled graph may not even stop: it is let go on a thread of its own.
-  RunBounded([graph]() mutable { graph.Stop(); graph.Release(); }, kStateChangeLimitMs);
+  RunBounded(
+      [graph]() mutable {
+        graph.Stop();
+        graph.Release();
+      },
+      kStateChangeLimitMs);
   graph.Release();
   keeper->WriteTo(nullptr);
   if (failure.empty()) failure = keeper->Failure();
   if (failure.empty() && event != EC_COMPLETE)
     failure = "Export: the stream ended with event " + std::to_string(event) + ", not complete";
+  // A stream that ends short of what its file announces: as xtrahost says.
+  if (failure.empty() && announced > 0 && file->FramesWritten() != announced)
+    failure = std::to_string(file->FramesWritten()) + " of " + std::to_string(announced) +
+              " frames arrived: the file is damaged or cut short";
   if (failure.empty()) {
     try {
       file->Finish();
@@ -460,8 +490,7 @@ bool Player::SaveFrame(const std::wstring& path) {
     return Fail("SaveFrame: the system's parts did not bring a frame in " +
                 std::to_string(kStateChangeLimitMs / 1000) + " s");
   std::string failure;
-  if (!Keeper()->SaveLastFrame(path, &failure))
-    return Fail(failure);
+  if (!Keeper()->SaveLastFrame(path, &failure)) return Fail(failure);
   return Succeed();
 }
 
