@@ -59,8 +59,10 @@ bool WaitDispatching(HANDLE event, DWORD milliseconds) {
     const DWORD waited = MsgWaitForMultipleObjects(1, &event, FALSE,
                                                    static_cast<DWORD>(deadline - now), QS_ALLINPUT);
     if (waited == WAIT_OBJECT_0) return true;
-    if (waited == WAIT_OBJECT_0 + 1) DispatchWaitingMessages();
-    else if (waited != WAIT_TIMEOUT) return false;
+    if (waited == WAIT_OBJECT_0 + 1)
+      DispatchWaitingMessages();
+    else if (waited != WAIT_TIMEOUT)
+      return false;
   }
 }
 

@@ -11,7 +11,8 @@ constexpr DWORD kWatcherStopLimitMs = 5000;
 }  // namespace
 
 EndWatcher::EndWatcher(IGraphBuilder* graph) {
-  if (FAILED(graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(events_.GetAddressOf()))) ||
+  if (FAILED(graph->QueryInterface(IID_IMediaEvent,
+                                   reinterpret_cast<void**>(events_.GetAddressOf()))) ||
       FAILED(graph->QueryInterface(IID_IMediaSeeking,
                                    reinterpret_cast<void**>(seeking_.GetAddressOf()))) ||
       FAILED(graph->QueryInterface(IID_IMediaControl,

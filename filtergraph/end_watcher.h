@@ -8,8 +8,8 @@
 // interlocked words; the graph manager's own interfaces are thread-safe.
 #pragma once
 
-#include <windows.h>
 #include <dshow.h>
+#include <windows.h>
 #include <wrl/client.h>
 
 namespace filtergraph_xtra {

@@ -100,7 +100,8 @@ MoaError WithPath(ScriptInstance& self, MoaMmCallInfo& call) {
   std::wstring path;
   if (!player) return BoolResult(self, call, false);
   if (!PathArgument(self, call, &path))
-    return BoolResult(self, call, player->FailUsage(std::string(Name) + " needs the path of a file"));
+    return BoolResult(self, call,
+                      player->FailUsage(std::string(Name) + " needs the path of a file"));
   return BoolResult(self, call, (player->*Member)(path));
 }
 constexpr char kOpenName[] = "Open";
@@ -109,8 +110,10 @@ MoaError Export(ScriptInstance& self, MoaMmCallInfo& call) {
   Player* player = PlayerOf(self);
   std::wstring path;
   MoaLong frames = 0;
-  if (player && !PathArgument(self, call, &path)) player->FailUsage("Export needs the path of a file");
-  else if (player) frames = player->Export(path);
+  if (player && !PathArgument(self, call, &path))
+    player->FailUsage("Export needs the path of a file");
+  else if (player)
+    frames = player->Export(path);
   IntegerResult(self, &call.resultValue, frames);
   return kMoaErr_NoErr;
 }
@@ -143,8 +146,9 @@ MoaError SetWindow(ScriptInstance& self, MoaMmCallInfo& call) {
   if (!player) return BoolResult(self, call, false);
   for (int k = 0; k < 5; ++k)
     if (!xtra::IntegerArgument(self, call, k + 1, &numbers[k]))
-      return BoolResult(self, call,
-                        player->FailUsage("SetWindow needs a window handle, left, top, width and height"));
+      return BoolResult(
+          self, call,
+          player->FailUsage("SetWindow needs a window handle, left, top, width and height"));
   const HWND owner = reinterpret_cast<HWND>(static_cast<intptr_t>(numbers[0]));
   const RECT rect = {numbers[1], numbers[2], numbers[1] + numbers[3], numbers[2] + numbers[4]};
   return BoolResult(self, call, player->SetWindow(owner, rect));
@@ -197,8 +201,10 @@ MoaError WriteRate(ScriptInstance& self, MoaLong, const MoaMmValue*, const MoaMm
   Player* player = PlayerOf(self);
   MoaLong value = 0;
   if (!player) return kMoaErr_NoErr;
-  if (xtra::IntegerValue(self, newValue, &value)) player->SetRate(value);
-  else player->FailUsage("Rate takes a speed in percent");
+  if (xtra::IntegerValue(self, newValue, &value))
+    player->SetRate(value);
+  else
+    player->FailUsage("Rate takes a speed in percent");
   return kMoaErr_NoErr;
 }
 MoaError WriteLoop(ScriptInstance& self, MoaLong, const MoaMmValue*, const MoaMmValue* newValue) {

@@ -14,13 +14,15 @@ namespace filtergraph_xtra {
 namespace {
 
 // The keeper's own class ID; it is made only by the FilterGraph Xtra.
-const CLSID CLSID_FrameKeeper = {0x5E0C7A1B, 0x93D2, 0x4B6F,
-                                 {0x8A, 0x41, 0x2F, 0xC6, 0x0D, 0x7E, 0x19, 0xB3}};
+const CLSID CLSID_FrameKeeper = {
+    0x5E0C7A1B, 0x93D2, 0x4B6F, {0x8A, 0x41, 0x2F, 0xC6, 0x0D, 0x7E, 0x19, 0xB3}};
 
 // RGB24 or RGB32 video whose geometry can be read.
 bool Usable(const AM_MEDIA_TYPE& type, fsc_filter::FrameFormat* format) {
   if (type.majortype != MEDIATYPE_Video) return false;
-  const int bits = type.subtype == MEDIASUBTYPE_RGB24 ? 24 : type.subtype == MEDIASUBTYPE_RGB32 ? 32 : 0;
+  const int bits = type.subtype == MEDIASUBTYPE_RGB24   ? 24
+                   : type.subtype == MEDIASUBTYPE_RGB32 ? 32
+                                                        : 0;
   const std::optional<fsc_filter::FrameFormat> read = fsc_filter::ReadFrameFormat(type);
   if (!bits || !read || read->bitsPerPixel != bits) return false;
   *format = *read;
@@ -102,7 +104,8 @@ HRESULT FrameKeeper::WriteKeptFrame(IMediaSample* sample) {
   const BYTE* rows = bottomUp_.data();
   REFERENCE_TIME start = 0, stop = 0;
   REFERENCE_TIME duration = player_graph::FrameDurationOf(m_pInput->CurrentMediaType());
-  if (!duration && SUCCEEDED(sample->GetTime(&start, &stop)) && stop > start) duration = stop - start;
+  if (!duration && SUCCEEDED(sample->GetTime(&start, &stop)) && stop > start)
+    duration = stop - start;
   if (!duration) duration = player_graph::kFrameDuration;
   try {
     file_->Write(picture, duration, rows);
@@ -124,8 +127,8 @@ bool FrameKeeper::SaveLastFrame(const std::wstring& path, std::string* failure) 
     *failure = "no frame has reached the video renderer yet";
     return false;
   }
-  return WriteBmp24(path, format_.width, format_.height, format_.bitsPerPixel / 8,
-                    format_.rowBytes, format_.topDown, frame_.data(), failure);
+  return WriteBmp24(path, format_.width, format_.height, format_.bitsPerPixel / 8, format_.rowBytes,
+                    format_.topDown, frame_.data(), failure);
 }
 
 }  // namespace filtergraph_xtra

@@ -152,7 +152,9 @@ bool Player::AddFilter(IBaseFilter* filter) {
   return Succeed();
 }
 
-bool Player::RefuseNotAFilter() { return Fail("AddFilter takes an IBaseFilter object, not this one"); }
+bool Player::RefuseNotAFilter() {
+  return Fail("AddFilter takes an IBaseFilter object, not this one");
+}
 
 bool Player::Open(const std::wstring& path) {
   // What was open plays on when the new file cannot be opened.
@@ -171,7 +173,8 @@ bool Player::Open(const std::wstring& path) {
 bool Player::Assemble(const std::wstring& path, REFCLSID rendererClass, bool sound,
                       VideoGraph* built, ComPtr<FrameKeeper>* kept) {
   for (size_t i = 0; i < added_.size(); ++i)
-    if (InAGraph(added_[i].Get())) return Fail("the " + Ordinal(i) + " is already in another graph");
+    if (InAGraph(added_[i].Get()))
+      return Fail("the " + Ordinal(i) + " is already in another graph");
   VideoGraph graph;
   HRESULT hr = graph.Create();
   if (FAILED(hr)) return Fail("cannot make a filter graph (" + Hex(hr) + ")");
@@ -314,9 +317,12 @@ const char* Player::State() {
   OAFilterState state = State_Stopped;
   if (IsOpen() && FAILED(graph_.State(0, &state))) state = State_Stopped;
   switch (state) {
-    case State_Running: return "playing";
-    case State_Paused: return "paused";
-    default: return "stopped";
+    case State_Running:
+      return "playing";
+    case State_Paused:
+      return "paused";
+    default:
+      return "stopped";
   }
 }
 
@@ -325,8 +331,8 @@ bool Player::SetRate(long percent) {
     return Fail("Rate takes a speed in percent above 0, not " + std::to_string(percent));
   if (IsOpen()) {
     const HRESULT hr = graph_.SetRate(percent / 100.0);
-    if (FAILED(hr)) return Fail("the graph does not play at " + std::to_string(percent) + " % (" +
-                                Hex(hr) + ")");
+    if (FAILED(hr))
+      return Fail("the graph does not play at " + std::to_string(percent) + " % (" + Hex(hr) + ")");
   }
   ratePercent_ = percent;
   return Succeed();
@@ -368,7 +374,8 @@ bool Player::ApplyPlacement() {
     const RECT& r = placement_.rect;
     hr = window->put_Owner(reinterpret_cast<OAHWND>(placement_.owner));
     if (SUCCEEDED(hr)) hr = window->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    if (SUCCEEDED(hr)) hr = window->SetWindowPosition(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (SUCCEEDED(hr))
+      hr = window->SetWindowPosition(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
   if (SUCCEEDED(hr)) hr = window->put_Visible(placement_.visible ? OATRUE : OAFALSE);
   if (FAILED(hr)) return Fail("the video window cannot be placed (" + Hex(hr) + ")");
@@ -429,7 +436,12 @@ int Player::WriteFilm(const std::wstring& source, const std::wstring& out) {
     }
   }
   // A stalled graph may not even stop: it is let go on a thread of its own.
-  RunBounded([graph]() mutable { graph.Stop(); graph.Release(); }, kStateChangeLimitMs);
+  RunBounded(
+      [graph]() mutable {
+        graph.Stop();
+        graph.Release();
+      },
+      kStateChangeLimitMs);
   graph.Release();
   keeper->WriteTo(nullptr);
   if (failure.empty()) failure = keeper->Failure();
@@ -460,8 +472,7 @@ bool Player::SaveFrame(const std::wstring& path) {
     return Fail("SaveFrame: the system's parts did not bring a frame in " +
                 std::to_string(kStateChangeLimitMs / 1000) + " s");
   std::string failure;
-  if (!Keeper()->SaveLastFrame(path, &failure))
-    return Fail(failure);
+  if (!Keeper()->SaveLastFrame(path, &failure)) return Fail(failure);
   return Succeed();
 }
 

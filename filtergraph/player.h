@@ -11,8 +11,8 @@
 // end of the stream is noticed by the end watcher's thread (end_watcher.h).
 #pragma once
 
-#include <windows.h>
 #include <dshow.h>
+#include <windows.h>
 #include <wrl/client.h>
 
 #include <memory>

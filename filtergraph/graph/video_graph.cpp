@@ -15,6 +15,14 @@ HRESULT GraphInterface(IGraphBuilder* builder, REFIID iid, ComPtr<Interface>& ou
   return builder->QueryInterface(iid, reinterpret_cast<void**>(out.ReleaseAndGetAddressOf()));
 }
 
+// One call on the graph manager's interface `iid`.
+template <class Interface, class Call>
+HRESULT OnGraph(IGraphBuilder* builder, REFIID iid, Call call) {
+  ComPtr<Interface> target;
+  const HRESULT hr = GraphInterface(builder, iid, target);
+  return FAILED(hr) ? hr : call(target.Get());
+}
+
 }  // namespace
 
 HRESULT VideoGraph::Create() {
@@ -42,59 +50,54 @@ HRESULT VideoGraph::ConnectThroughSystemFilters(IPin* out, IPin* in) {
 }
 
 HRESULT VideoGraph::Duration(REFERENCE_TIME* duration) {
-  ComPtr<IMediaSeeking> seeking;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
-  return FAILED(hr) ? hr : seeking->GetDuration(duration);
+  return OnGraph<IMediaSeeking>(builder_.Get(), IID_IMediaSeeking, [&](IMediaSeeking* seeking) {
+    return seeking->GetDuration(duration);
+  });
 }
 
 HRESULT VideoGraph::Run() {
-  ComPtr<IMediaControl> control;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
-  return FAILED(hr) ? hr : control->Run();
+  return OnGraph<IMediaControl>(builder_.Get(), IID_IMediaControl,
+                                [&](IMediaControl* control) { return control->Run(); });
 }
 
 HRESULT VideoGraph::Pause() {
-  ComPtr<IMediaControl> control;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
-  return FAILED(hr) ? hr : control->Pause();
+  return OnGraph<IMediaControl>(builder_.Get(), IID_IMediaControl,
+                                [&](IMediaControl* control) { return control->Pause(); });
 }
 
 HRESULT VideoGraph::State(long timeoutMs, OAFilterState* state) {
-  ComPtr<IMediaControl> control;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
-  return FAILED(hr) ? hr : control->GetState(timeoutMs, state);
+  return OnGraph<IMediaControl>(builder_.Get(), IID_IMediaControl, [&](IMediaControl* control) {
+    return control->GetState(timeoutMs, state);
+  });
 }
 
 HRESULT VideoGraph::CurrentPosition(REFERENCE_TIME* position) {
-  ComPtr<IMediaSeeking> seeking;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
-  return FAILED(hr) ? hr : seeking->GetCurrentPosition(position);
+  return OnGraph<IMediaSeeking>(builder_.Get(), IID_IMediaSeeking, [&](IMediaSeeking* seeking) {
+    return seeking->GetCurrentPosition(position);
+  });
 }
 
 HRESULT VideoGraph::SetPosition(REFERENCE_TIME position) {
-  ComPtr<IMediaSeeking> seeking;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
-  return FAILED(hr) ? hr
-                    : seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
-                                            AM_SEEKING_NoPositioning);
+  return OnGraph<IMediaSeeking>(builder_.Get(), IID_IMediaSeeking, [&](IMediaSeeking* seeking) {
+    return seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
+                                 AM_SEEKING_NoPositioning);
+  });
 }
 
 HRESULT VideoGraph::SetRate(double rate) {
-  ComPtr<IMediaSeeking> seeking;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaSeeking, seeking);
-  return FAILED(hr) ? hr : seeking->SetRate(rate);
+  return OnGraph<IMediaSeeking>(builder_.Get(), IID_IMediaSeeking,
+                                [&](IMediaSeeking* seeking) { return seeking->SetRate(rate); });
 }
 
 HRESULT VideoGraph::Stop() {
-  ComPtr<IMediaControl> control;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaControl, control);
-  return FAILED(hr) ? hr : control->Stop();
+  return OnGraph<IMediaControl>(builder_.Get(), IID_IMediaControl,
+                                [&](IMediaControl* control) { return control->Stop(); });
 }
 
 HRESULT VideoGraph::WaitForCompletion(long timeoutMs, long* eventCode) {
-  ComPtr<IMediaEvent> events;
-  HRESULT hr = GraphInterface(builder_.Get(), IID_IMediaEvent, events);
-  return FAILED(hr) ? hr : events->WaitForCompletion(timeoutMs, eventCode);
+  return OnGraph<IMediaEvent>(builder_.Get(), IID_IMediaEvent, [&](IMediaEvent* events) {
+    return events->WaitForCompletion(timeoutMs, eventCode);
+  });
 }
 
 // A graph whose Run failed part-way (a buffer that could not be committed)

@@ -98,7 +98,8 @@ TEST_F(Controls, AddFilterAfterOpenWaitsForTheNextOpen) {
   ASSERT_EQ(Int(graph.Call("AddFilter", {FilterObject(chain).Raw()})), 1) << Text(graph, "Error");
   ASSERT_EQ(Int(graph.Call("Open", {Clip("raw.avi")})), 1) << Text(graph, "Error");
   ASSERT_EQ(Int(graph.Call("SaveFrame", {Utf8Path(L"inverted.bmp")})), 1) << Text(graph, "Error");
-  const Picture plain = ReadPicture(Path(L"plain.bmp")), inverted = ReadPicture(Path(L"inverted.bmp"));
+  const Picture plain = ReadPicture(Path(L"plain.bmp")),
+                inverted = ReadPicture(Path(L"inverted.bmp"));
   ASSERT_EQ(plain.problem, "");
   ASSERT_EQ(inverted.problem, "");
   for (size_t i = 0; i < plain.pixels.size(); ++i)

@@ -20,8 +20,8 @@ std::wstring Wide(const std::string& text) {
 // code, or -1 when it did not end within the patience.
 int RunXtrahost(const std::wstring& arguments) {
   const std::wstring xtras = Wide(getenv("XTRAS_DIR") ? getenv("XTRAS_DIR") : "");
-  std::wstring command = L"\"" + xtras + L"\\..\\bin\\xtrahost.exe\" --xtras \"" + xtras + L"\" " +
-                         arguments;
+  std::wstring command =
+      L"\"" + xtras + L"\\..\\bin\\xtrahost.exe\" --xtras \"" + xtras + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -59,13 +59,14 @@ TEST_P(Export, GivesTheFramesOfXtrahostsVideoModeAndLeavesTheFileAsItWas) {
   EXPECT_EQ(Text(graph, "State"), "paused");
   EXPECT_EQ(graph.Get("Position").value.Int(), 1000);
 
-  ASSERT_EQ(RunXtrahost(L"video --input \"" + Wide(Clip(GetParam())) + L"\" --chain invert --out \"" +
-                        Path(L"xtrahost.avi") + L"\""),
+  ASSERT_EQ(RunXtrahost(L"video --input \"" + Wide(Clip(GetParam())) +
+                        L"\" --chain invert --out \"" + Path(L"xtrahost.avi") + L"\""),
             0);
   const std::string exported = Bytes(Path(L"exported.avi")), written = Bytes(Path(L"xtrahost.avi"));
   EXPECT_GT(exported.size(), 50u * 62 * 46 * 3);
   size_t first = 0;
-  while (first < exported.size() && first < written.size() && exported[first] == written[first]) ++first;
+  while (first < exported.size() && first < written.size() && exported[first] == written[first])
+    ++first;
   EXPECT_TRUE(exported == written) << "the two AVI files (" << exported.size() << " and "
                                    << written.size() << " bytes) differ from byte " << first;
 }
@@ -83,8 +84,9 @@ TEST_F(Movie, ExportRefusals) {
   EXPECT_EQ(Text(graph, "Error"), "Export needs a file opened with Open first");
   ASSERT_EQ(Int(graph.Call("Open", {Clip("raw.avi")})), 1) << Text(graph, "Error");
   EXPECT_EQ(Int(graph.Call("Export", {Utf8Path(L"no such folder\\a.avi")})), 0);
-  EXPECT_EQ(Text(graph, "Error").rfind("cannot create the AVI file " +
-                                       Utf8Path(L"no such folder\\a.avi"), 0), 0u)
+  EXPECT_EQ(Text(graph, "Error")
+                .rfind("cannot create the AVI file " + Utf8Path(L"no such folder\\a.avi"), 0),
+            0u)
       << Text(graph, "Error");
   EXPECT_EQ(Int(graph.Call("Export", {5})), 0);
   EXPECT_EQ(Text(graph, "Error"), "Export needs the path of a file");

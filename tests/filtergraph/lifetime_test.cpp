@@ -2,6 +2,7 @@
 // every module can be unloaded at the end, and a player opened and closed
 // again and again keeps its memory and handles flat.
 #include <windows.h>
+
 #include <psapi.h>
 
 #include <algorithm>
@@ -36,10 +37,18 @@ TEST_F(Lifetime, ReleaseInEveryOrderWhilePlaying) {
     ASSERT_EQ(Int(graph->Call("Play")), 1);
     for (Part part : order) {
       switch (part) {
-        case kGraph: graph.reset(); break;
-        case kChain: chain.reset(); break;
-        case kElement: element.reset(); break;
-        case kFilterObject: filterObject.reset(); break;
+        case kGraph:
+          graph.reset();
+          break;
+        case kChain:
+          chain.reset();
+          break;
+        case kElement:
+          element.reset();
+          break;
+        case kFilterObject:
+          filterObject.reset();
+          break;
       }
       // The parts left keep answering.
       if (graph) {
@@ -80,7 +89,8 @@ TEST_F(Lifetime, FiftyCyclesKeepMemoryAndHandlesFlat) {
   const Use before = Measure();
   for (int i = 0; i < 40; ++i) cycle();
   const Use after = Measure();
-  EXPECT_LE(after.handles, before.handles + 8) << "handles " << before.handles << " -> " << after.handles;
+  EXPECT_LE(after.handles, before.handles + 8)
+      << "handles " << before.handles << " -> " << after.handles;
   EXPECT_LE(after.privateBytes, before.privateBytes + 8 * 1024 * 1024)
       << "private bytes " << before.privateBytes << " -> " << after.privateBytes;
 }

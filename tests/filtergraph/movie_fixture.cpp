@@ -80,9 +80,9 @@ void Movie::TearDown() {
   while (!objects.empty()) objects.pop_back();
   // ImageFilter's elements whose address was handed out stay until the
   // module goes, as its guide says: only the other two must be free to go.
-  const std::pair<const char*, XtraModule*> modules[] = {
-      {"FilterGraph", graphModule.get()}, {"FrameSieveChain", chainModule.get()},
-      {"IBaseFilter", filterModule.get()}};
+  const std::pair<const char*, XtraModule*> modules[] = {{"FilterGraph", graphModule.get()},
+                                                         {"FrameSieveChain", chainModule.get()},
+                                                         {"IBaseFilter", filterModule.get()}};
   for (const auto& [name, module] : modules)
     if (module) {
       EXPECT_EQ(module->canUnloadNow(), 0) << name << "'s objects are still alive";
@@ -114,7 +114,8 @@ const Value& Movie::FilterObject(ScriptObject& chain) {
 }
 
 IBaseFilter* Movie::FilterOf(ScriptObject& chain) {
-  auto* native = reinterpret_cast<IUnknown*>(static_cast<intptr_t>(chain.Get("Pointer").value.Int()));
+  auto* native =
+      reinterpret_cast<IUnknown*>(static_cast<intptr_t>(chain.Get("Pointer").value.Int()));
   IBaseFilter* filter = nullptr;
   EXPECT_EQ(native->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&filter)), S_OK);
   return filter;
@@ -153,9 +154,10 @@ StageWindow::StageWindow(int width, int height, COLORREF colour) {
   RegisterClassW(&windowClass);
   RECT frame = {0, 0, width, height};
   AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-  window_ = CreateWindowW(L"filtergraph test stage", L"Stage", WS_OVERLAPPEDWINDOW | WS_VISIBLE |
-                          WS_CLIPCHILDREN, 20, 20, frame.right - frame.left, frame.bottom - frame.top,
-                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  window_ = CreateWindowW(L"filtergraph test stage", L"Stage",
+                          WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20,
+                          frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                          GetModuleHandleW(nullptr), nullptr);
   UpdateWindow(window_);
 }
 

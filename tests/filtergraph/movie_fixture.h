@@ -4,10 +4,9 @@
 // on the tests' virtual display.
 #pragma once
 
-#include <windows.h>
-#include <strmif.h>
-
 #include <gtest/gtest.h>
+#include <strmif.h>
+#include <windows.h>
 
 #include <functional>
 #include <memory>
@@ -28,7 +27,9 @@ struct Picture {
   std::string problem;  // empty when the file is a well-formed 24-bit BMP
   int width = 0, height = 0;
   std::vector<unsigned char> pixels;
-  unsigned char At(int x, int y, int channel) const { return pixels[(y * width + x) * 3 + channel]; }
+  unsigned char At(int x, int y, int channel) const {
+    return pixels[(y * width + x) * 3 + channel];
+  }
 };
 Picture ReadPicture(const std::wstring& path);
 

@@ -81,8 +81,10 @@ TEST_F(Movie, StageShowsTheFrameInTheRectangleSet) {
   EXPECT_EQ(graph.Get("StageWindow").value.Int(), reinterpret_cast<intptr_t>(stage.Handle()));
   ASSERT_EQ(Int(graph.Call("AddFilter", {FilterObject(chain).Raw()})), 1);
   const int left = 30, top = 40;
-  ASSERT_EQ(Int(graph.Call("SetWindow", {static_cast<int>(reinterpret_cast<intptr_t>(stage.Handle())),
-                                         left, top, 62, 46})), 1)
+  ASSERT_EQ(
+      Int(graph.Call("SetWindow", {static_cast<int>(reinterpret_cast<intptr_t>(stage.Handle())),
+                                   left, top, 62, 46})),
+      1)
       << Text(graph, "Error");
   ASSERT_EQ(Int(graph.Call("Open", {Clip("raw.avi")})), 1) << Text(graph, "Error");
   ASSERT_EQ(Int(graph.Call("Seek", {1000})), 1) << Text(graph, "Error");

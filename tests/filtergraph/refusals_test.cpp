@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, OpenRefusals,
     ::testing::Values(OpenCase{"none.avi", "cannot find the input file PATH"},
                       OpenCase{"folder.avi", "PATH is a folder, not a video file"},
-                      OpenCase{"text.avi", "PATH is not a video file the system can read \\(0x[0-9A-F]{8}\\)"},
+                      OpenCase{"text.avi",
+                               "PATH is not a video file the system can read \\(0x[0-9A-F]{8}\\)"},
                       OpenCase{"sound.wav", "PATH holds no video \\(0x[0-9A-F]{8}\\)"}),
     [](const auto& info) {
       std::string name = info.param.clip;
@@ -78,7 +79,9 @@ TEST_F(CallRefusals, AnswerZeroWithTheirError) {
       {"Open with no argument", false, [](ScriptObject& g, Movie&) { return g.Call("Open"); },
        "Open needs the path of a file"},
       {"a handle that is not a window", false,
-       [](ScriptObject& g, Movie&) { return g.Call("SetWindow", {12345, 0, 0, 10, 10}); },
+       [](ScriptObject& g, Movie&) {
+         return g.Call("SetWindow", {12345, 0, 0, 10, 10});
+       },
        "12345 is not a window"},
       {"SetWindow without its rectangle", false,
        [](ScriptObject& g, Movie&) { return g.Call("SetWindow", {12345}); },
@@ -103,16 +106,14 @@ TEST_F(CallRefusals, AnswerZeroWithTheirError) {
       {"Seek after the end", true, [](ScriptObject& g, Movie&) { return g.Call("Seek", {2001}); },
        "Seek takes a time from 0 to 2000 ms, not 2001"},
       {"SaveFrame into a missing folder", true,
-       [&](ScriptObject& g, Movie&) { return g.Call("SaveFrame", {unwritable}); },
-       nullptr},
+       [&](ScriptObject& g, Movie&) { return g.Call("SaveFrame", {unwritable}); }, nullptr},
   };
   for (const CallCase& c : cases) {
     SCOPED_TRACE(c.what);
     ScriptObject& graph = NewGraph();
     if (c.opened) ASSERT_EQ(Int(graph.Call("Open", {Clip("raw.avi")})), 1) << Text(graph, "Error");
     EXPECT_EQ(Int(c.call(graph, *this)), 0);
-    const std::string expected =
-        c.error ? c.error : "cannot create " + unwritable + " (error 3)";
+    const std::string expected = c.error ? c.error : "cannot create " + unwritable + " (error 3)";
     EXPECT_EQ(Text(graph, "Error"), expected);
     EXPECT_EQ(Text(graph, "State"), c.opened ? "paused" : "stopped");
   }
