@@ -27,18 +27,23 @@ TEST(PipelineStress, ChainEditsDuringStreamingNeverReachARemovedElement) {
   FramePipeline pipeline(settings);
   TestConnection connection(kWidth, kHeight, 24);
 
-  // The chain is not empty when the stream starts, however late this thread
-  // gets to its edits.
+  // The stream's first sample meets a chain that is not empty: the edits
+  // start only once it has gone through, however late the stream's thread
+  // gets going, and so all of them fall within the stream.
   elements[1].inChain = true;
   pipeline.AppendElement(Address(&elements[1]));
+  std::atomic<bool> firstSampleDone{false};
   std::atomic<bool> streaming{true};
   std::atomic<int> edits{1};
   std::thread stream([&] {
     std::vector<BYTE> frame = PatternFrame(BitmapRowBytes(kWidth, 3), kHeight);
-    for (int i = 0; i < kFrames || edits < kMinEdits; ++i)
+    for (int i = 0; i < kFrames || edits < kMinEdits; ++i) {
       pipeline.ProcessSample(connection.type, frame.data(), long(frame.size()));
+      firstSampleDone = true;
+    }
     streaming = false;
   });
+  while (!firstSampleDone) std::this_thread::yield();
 
   // Each element stands at most once in the chain; `inChain` is cleared only
   // after the edit that took it out has returned.
