@@ -9,6 +9,7 @@
 #include "bounded_call.h"
 #include "file_input.h"
 #include "frame_keeper.h"
+#include "frame_timing.h"
 #include "graph_text.h"
 #include "pin_lookup.h"
 
@@ -49,6 +50,18 @@ bool InAGraph(IBaseFilter* filter) {
 }
 
 std::string Ordinal(size_t index) { return "filter " + std::to_string(index + 1); }
+
+// The frames that the file announces: the stream's duration in frames of
+// the type the keeper takes; 0 when either is unknown.
+int AnnouncedFrames(VideoGraph& graph, IBaseFilter* keeper) {
+  player_graph::FileInput timing;
+  ComPtr<IPin> in = dshow::FirstPin(keeper, PINDIR_INPUT);
+  dshow::CMediaType type;
+  if (FAILED(graph.Duration(&timing.duration)) || !in || FAILED(in->ConnectionMediaType(&type)))
+    return 0;
+  timing.frameDuration = player_graph::FrameDurationOf(type);
+  return timing.FrameCount();
+}
 
 // Sound goes to the default audio device when the system has one: the
 // first output of any filter the file brought in that offers audio and is
@@ -419,6 +432,7 @@ int Player::WriteFilm(const std::wstring& source, const std::wstring& out) {
   ComPtr<FrameKeeper> keeper;
   if (!Assemble(source, CLSID_NullRenderer, false, &graph, &keeper)) return 0;
   keeper->WriteTo(file.get());
+  const int announced = AnnouncedFrames(graph, keeper.Get());
   // Without a clock every frame goes on as soon as it is decoded.
   ComPtr<IMediaFilter> timing;
   if (SUCCEEDED(graph.Query(IID_IMediaFilter, timing))) timing->SetSyncSource(nullptr);
@@ -453,6 +467,10 @@ int Player::WriteFilm(const std::wstring& source, const std::wstring& out) {
   if (failure.empty()) failure = keeper->Failure();
   if (failure.empty() && event != EC_COMPLETE)
     failure = "Export: the stream ended with event " + std::to_string(event) + ", not complete";
+  // A stream that ends short of what its file announces: as xtrahost says.
+  if (failure.empty() && announced > 0 && file->FramesWritten() != announced)
+    failure = std::to_string(file->FramesWritten()) + " of " + std::to_string(announced) +
+              " frames arrived: the file is damaged or cut short";
   if (failure.empty()) {
     try {
       file->Finish();

@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -14,7 +15,13 @@ namespace {
 
 constexpr int kPasses = 3;
 
-int Reflected(int index, int length) {
+// The row `index` stands for, the picture's edges reflected as OpenCV's
+// default border does; inline for the rows inside, called for every row of
+// every narrow part.
+inline int Reflected(int index, int length) {
+  if (index >= 0 && index < length) return index;
+  if (index < 0 && -index < length) return -index;
+  if (index >= length && 2 * length - 2 - index >= 0) return 2 * length - 2 - index;
   return cv::borderInterpolate(index, length, cv::BORDER_REFLECT_101);
 }
 
@@ -85,24 +92,38 @@ __attribute__((target("sse2"))) void VerticalMeans(const cv::Mat& from, cv::Mat&
   }
 }
 
-// `from` turned on its diagonal into `to` (rows become columns).
-void Transpose(const cv::Mat& from, cv::Mat& to) {
-  ForEachBand(from, [&](int first, int end) {
-    cv::Mat target = to.colRange(first, end);
-    cv::transpose(from.rowRange(first, end), target);
+// The passes work on tiles of the picture copied into small images of
+// their own, whose rows lie close together: whole-row runs down the
+// columns of a narrow tile in place would touch another memory page for
+// every row. The tiles are the threads' parts: the rows' passes keep within
+// a band of rows, the columns' within a strip of columns.
+constexpr int kBandRows = 64;
+constexpr int kStripColumns = 128;
+
+// The passes of `widths` down the columns of `tile`, turn by turn into
+// `spare`; `tile` ends holding the last result.
+void VerticalPasses(const int (&widths)[kPasses], cv::Mat& tile, cv::Mat& spare) {
+  for (int width : widths) {
+    if (width == 1) continue;
+    VerticalMeans(tile, spare, MeanOfSum(width), 0, tile.rows);
+    std::swap(tile, spare);
+  }
+}
+
+// Runs work(first, end) over each tile of `tileLength` of the picture's
+// `length` rows or columns, the tiles spread over the threads.
+template <class Work>
+void ForEachTile(int length, int tileLength, size_t pictureBytes, const Work& work) {
+  const int tiles = (length + tileLength - 1) / tileLength;
+  ForEachPart(tiles, pictureBytes, [&](int firstTile, int endTile) {
+    for (int tile = firstTile; tile < endTile; ++tile)
+      work(tile * tileLength, std::min((tile + 1) * tileLength, length));
   });
 }
 
-// The passes of `widths` down the columns, from `*current` on, each into the
-// other of the two images; `*current` ends at the last result.
-void VerticalPasses(const int (&widths)[kPasses], cv::Mat** current, cv::Mat* other) {
-  for (int width : widths) {
-    if (width == 1) continue;
-    const MeanOfSum mean(width);
-    const cv::Mat& from = **current;
-    ForEachBand(from, [&](int first, int end) { VerticalMeans(from, *other, mean, first, end); }, 1);
-    std::swap(*current, other);
-  }
+// A tile of `size` laid at `offset` bytes into `memory`.
+cv::Mat TileIn(cv::Mat& memory, size_t offset, cv::Size size, int type) {
+  return cv::Mat(size, type, memory.data + offset);
 }
 
 }  // namespace
@@ -125,22 +146,30 @@ void BoxWidths(int radius, int widths[3]) {
 void BoxBlur(cv::Mat& image, BlurImages& work, int radius) {
   int widths[kPasses];
   BoxWidths(radius, widths);
-  const cv::Size turned(image.rows, image.cols);
-  work.turned.create(turned, image.type());
-  work.turnedOther.create(turned, image.type());
-  work.other.create(image.size(), image.type());
-  // Along the rows, as passes down the columns of the turned picture; then
-  // down the columns of the picture turned back.
-  Transpose(image, work.turned);
-  cv::Mat* current = &work.turned;
-  VerticalPasses(widths, &current, current == &work.turned ? &work.turnedOther : &work.turned);
-  // Turned back into the image that makes the last pass end in the image.
-  int passes = 0;
-  for (int width : widths) passes += width > 1;
-  cv::Mat* back = passes % 2 == 0 ? &image : &work.other;
-  Transpose(*current, *back);
-  current = back;
-  VerticalPasses(widths, &current, back == &image ? &work.other : &image);
+  const size_t bytes = image.total() * image.elemSize(), pixel = image.elemSize();
+  const int type = image.type();
+  work.tiles.create(1, static_cast<int>(bytes), CV_8U);
+  work.spares.create(1, static_cast<int>(bytes), CV_8U);
+  // Along the rows, as passes down the columns of each band turned on its
+  // diagonal, turned back into the picture.
+  ForEachTile(image.rows, kBandRows, bytes, [&](int first, int end) {
+    const size_t offset = first * image.cols * pixel;
+    const cv::Size size(end - first, image.cols);
+    cv::Mat tile = TileIn(work.tiles, offset, size, type), spare = TileIn(work.spares, offset, size, type);
+    cv::transpose(image.rowRange(first, end), tile);
+    VerticalPasses(widths, tile, spare);
+    cv::Mat band = image.rowRange(first, end);
+    cv::transpose(tile, band);
+  });
+  ForEachTile(image.cols, kStripColumns, bytes, [&](int first, int end) {
+    const size_t offset = first * image.rows * pixel;
+    const cv::Size size(end - first, image.rows);
+    cv::Mat tile = TileIn(work.tiles, offset, size, type), spare = TileIn(work.spares, offset, size, type);
+    cv::Mat strip = image.colRange(first, end);
+    strip.copyTo(tile);
+    VerticalPasses(widths, tile, spare);
+    tile.copyTo(strip);
+  });
 }
 
 }  // namespace imagefilter_xtra

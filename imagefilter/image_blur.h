@@ -14,9 +14,10 @@ namespace imagefilter_xtra {
 // The three box widths (odd) for `radius`.
 void BoxWidths(int radius, int widths[3]);
 
-// The blur's work images, made as needed and kept for the next frame.
+// The blur's work memory, made as needed and kept for the next frame: each
+// the size of the picture, carved into the tiles that the passes work on.
 struct BlurImages {
-  cv::Mat turned, turnedOther, other;
+  cv::Mat tiles, spares;
 };
 
 // Blurs `image` in place: the three passes along the rows, each mean

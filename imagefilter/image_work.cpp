@@ -1,5 +1,6 @@
 #include "image_work.h"
 
+#include <opencv2/imgproc.hpp>
 #include <opencv2/imgproc/imgproc_c.h>
 
 #include <optional>
@@ -85,7 +86,15 @@ IplImage* ImageWork::Grey(IplImage* image) {
   if (image->nChannels == 1) {
     if (image != grey) cvCopy(image, grey);
   } else {
-    cvCvtColor(image, grey, image->nChannels == 3 ? CV_BGR2GRAY : CV_BGRA2GRAY);
+    // In bands of our own: OpenCV's loop of its own splits it into few
+    // parts, and one late thread holds them all up.
+    const cv::Mat colour = cv::cvarrToMat(image);
+    cv::Mat target = cv::cvarrToMat(grey);
+    const int code = image->nChannels == 3 ? cv::COLOR_BGR2GRAY : cv::COLOR_BGRA2GRAY;
+    ForEachBand(colour, [&](int first, int end) {
+      cv::Mat band = target.rowRange(first, end);
+      cv::cvtColor(colour.rowRange(first, end), band, code);
+    });
   }
   grey->origin = image->origin;
   return grey;

@@ -35,17 +35,41 @@ int Processors() {
   return info.dwNumberOfProcessors > 0 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
 }
 
+// Each helper that starts asks for this many more, while parts are left:
+// one submission costs the submitting thread tens of microseconds on a busy
+// machine, so the caller makes few and the helpers share the rest, the
+// helpers growing in number as a tree grows.
+constexpr int kHelpersAskedByEach = 2;
+
 // One loop: its parts go one at a time to whichever thread asks next. The
 // first failure of a part stops the handing out; the parts begun finish.
 struct Loop {
   int tasks;
   cv::parallel::ParallelForAPI::FN_parallel_for_body_cb_t body;
   void* data;
+  PTP_WORK work = nullptr;
+  std::atomic<int> unasked{0};  // helpers not submitted yet
+  // Submissions under way, and whether the caller has stopped them: once
+  // it has, and none is under way, the work object takes no more.
+  std::atomic<int> asking{0};
+  std::atomic<bool> closed{false};
   std::atomic<int> next{0};
   std::atomic<bool> faulted{false};
   std::atomic<bool> threw{false};
   std::exception_ptr thrown;  // written by the one thread that set `threw`
 
+  void AskForHelpers(int count) noexcept {
+    ++asking;
+    for (int i = 0; i < count && !closed && next < tasks && unasked-- > 0; ++i)
+      SubmitThreadpoolWork(work);
+    --asking;
+  }
+  // After this, no helper submits again, so waiting for the work object's
+  // callbacks waits for every one the loop will have.
+  void StopAsking() noexcept {
+    closed = true;
+    while (asking != 0) Sleep(0);
+  }
   void RunParts() noexcept {
     try {
       for (int part = next++; part < tasks; part = next++) body(part, part + 1, data);
@@ -65,8 +89,10 @@ struct Loop {
   }
 };
 
-void CALLBACK HelpWithLoop(PTP_CALLBACK_INSTANCE, void* loop, PTP_WORK) {
-  static_cast<Loop*>(loop)->RunPartsGuarded();
+void CALLBACK HelpWithLoop(PTP_CALLBACK_INSTANCE, void* context, PTP_WORK) {
+  Loop* loop = static_cast<Loop*>(context);
+  loop->AskForHelpers(kHelpersAskedByEach);
+  loop->RunPartsGuarded();
 }
 
 }  // namespace
@@ -98,11 +124,14 @@ void ThreadPoolBackend::parallel_for(int tasks, FN_parallel_for_body_cb_t body, 
     body(0, tasks, data);
     return;
   }
-  for (int i = 0; i < helpers; ++i) SubmitThreadpoolWork(work);
+  loop.work = work;
+  loop.unasked = helpers;
+  loop.AskForHelpers(kHelpersAskedByEach);
   loop.RunPartsGuarded();
   // Every part is begun by now. Callbacks that have not started are
   // cancelled (a busy machine may start them late, and they would find
   // nothing to do); those running finish their parts.
+  loop.StopAsking();
   WaitForThreadpoolWorkCallbacks(work, TRUE);
   CloseThreadpoolWork(work);
   if (loop.faulted) throw ParallelFault{EXCEPTION_ACCESS_VIOLATION};

@@ -2,10 +2,12 @@
 // and its kin, there since Windows Vista), for modules that a host loads and
 // unloads at will.
 //
-// Each loop makes one work object, submits it once per helper thread, runs
-// parts of the loop itself as well, and, once every part is begun, cancels
-// the callbacks not yet started and waits for the running ones to return
-// before it closes the work object and returns. So no code of
+// Each loop makes one work object and submits it once per helper thread
+// (the caller a few times, each helper that starts a few more, while parts
+// are left), runs parts of the loop itself as well, and, once every part
+// is begun, stops the submitting, cancels the callbacks not yet started
+// and waits for the running ones to return before it closes the work
+// object and returns. So no code of
 // the module runs on a pool thread once a loop has returned, nothing is
 // left to join when the module unloads (the pool's idle threads are the
 // system's), and DllCanUnloadNow needs to count nothing here.

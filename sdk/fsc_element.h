@@ -89,6 +89,17 @@
 //   call (or its Teardown): the filter reads it after the call returned.
 //   No C++ exception may leave an entry: the caller may be of another
 //   compiler.
+//
+// WHEN AN ELEMENT FAILS
+//   Every call is guarded. An access violation, an exception of any
+//   compiler's runtime, anything raised with RaiseException and a stack
+//   overflow (each one, however many frames overflow) end the call: the
+//   element's own unwind handlers run first (SEH frames it registered, the
+//   destructors of an MSVC-compiled frame), then that frame's chain work
+//   stops there, undrawn, and the element is called again on the next
+//   frame. AppendFilter ignores an address whose first field does not point
+//   at a table whose entries 1 to 3 are code, and any FrameSieveChain or
+//   File object's Pointer; any other address is called as an element.
 #pragma once
 
 #if !defined(__cplusplus) || !defined(_WIN32) || defined(_WIN64)

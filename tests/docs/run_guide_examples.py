@@ -13,7 +13,8 @@ What a page's blocks mean (the guide's docs/README.md says it for authors):
 
 - An indented block is Lingo, statement by statement, unless the line
   before it (blank lines aside) is an HTML comment that starts with
-  "<!-- not run", as for shell commands.
+  "<!-- not run", as for shell commands. Of the fenced blocks only those
+  marked ```lingo are run; the others (```cpp) are not.
 - A `put` whose trailing comment starts with a value (`-- 1`, `-- "Grüße"`,
   `-- []`, `-- #sym`, `-- <Void>`, `-- < GUID 15051320>`) must print that
   value; when the `put` line has no comment, a comment line right after it
@@ -32,7 +33,8 @@ What a page's blocks mean (the guide's docs/README.md says it for authors):
 
 The examples run in a Wine prefix of their own (WINEPREFIX) in which
 "C:\\movies" is the current folder and holds the files the pages name, made
-fresh for each page with the other files they need (see make_movie_folder).
+fresh for each page with the other files they need (see make_movie_folder),
+with a stage of 640 x 480 on a virtual display of the page's own.
 
 Needs XTRAHOST (the program), XTRAS_DIR (Wine path of the Xtras), WINE_RUN
 (the Wine runner), WINEPREFIX (the examples' own prefix) and SCRATCH (a
@@ -75,6 +77,19 @@ def page_blocks(text):
     while i < len(lines):
         line = lines[i]
         if line.lstrip().startswith("```"):
+            if not fenced and line.strip()[3:].strip().lower() == "lingo":
+                # A fenced block marked as Lingo is run as an indented one.
+                first = i + 1
+                i += 1
+                body = []
+                while i < len(lines) and not lines[i].lstrip().startswith("```"):
+                    body.append(lines[i])
+                    i += 1
+                if body:
+                    blocks.append(Block(first + 1, body, "lingo"))
+                previous = "```"
+                i += 1
+                continue
             fenced = not fenced
             previous = line
             i += 1
@@ -271,7 +286,7 @@ def writable_and_again(remove, path, _):
 
 def make_movie_folder(prefix):
     """C:\\movies as the pages name it, made fresh: intro.dir (1 MB, last
-    changed 2024-03-09 14:05:00 local time), new.dir, the folder sub; the
+    changed 2024-03-09 14:05:00 local time), new.dir, clip.avi, the folder sub; the
     folder "mycache" of the temp folder with 11 entries; and D:\\backup on a
     second drive."""
     drive_c = os.path.join(prefix, "drive_c")
@@ -296,11 +311,60 @@ def make_movie_folder(prefix):
             open(os.path.join(cache, sub, "%d.bin" % n), "wb").close()
     for n in range(3):
         open(os.path.join(cache, "%d.bin" % n), "wb").close()
+    shutil.copyfile(clip(prefix), os.path.join(movies, "clip.avi"))
     d = os.path.join(prefix, "dosdevices", "d:")
     if os.path.lexists(d):
         os.remove(d)
     os.symlink("../drive_d", d)
     return movies
+
+
+def clip(prefix):
+    """clip.avi: four seconds of a moving scene at 25 frames a second,
+    320 x 240, Motion JPEG, made by ffmpeg once for the prefix."""
+    path = os.path.join(prefix, "guide-clip.avi")
+    if not os.path.exists(path):
+        if not shutil.which("ffmpeg"):
+            sys.exit("run_guide_examples: ffmpeg is needed (scripts/setup.sh installs it)")
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi",
+                        "-i", "testsrc2=size=320x240:rate=25:duration=4",
+                        "-c:v", "mjpeg", "-q:v", "3", "-pix_fmt", "yuvj420p", path + ".part.avi"],
+                       check=True)
+        os.rename(path + ".part.avi", path)
+    return path
+
+
+class VirtualDisplay:
+    """An X display of the run's own for the stage and the players' windows.
+    Wine's desktop takes the display of the first program its server runs,
+    so the prefix's server is ended before and after."""
+
+    def __enter__(self):
+        if not shutil.which("Xvfb"):
+            sys.exit("run_guide_examples: Xvfb is needed (scripts/setup.sh installs it)")
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.xvfb.kill()
+            sys.exit("run_guide_examples: Xvfb gave no display")
+        end_wine_server()
+        os.environ["DISPLAY"] = ":" + number
+        return self
+
+    def __exit__(self, *_):
+        end_wine_server()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+
+def end_wine_server():
+    subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], stderr=subprocess.DEVNULL)
 
 
 def ensure_prefix(prefix):
@@ -338,10 +402,11 @@ def main():
     with open(script, "w", encoding="utf-8", newline="\r\n") as f:
         for line in lines:
             f.write(line.text + "\n")
-    run = subprocess.run(
-        [os.environ["WINE_RUN"], os.environ["XTRAHOST"], "--xtras", os.environ["XTRAS_DIR"],
-         "script", "--echo", wine_path(script)],
-        cwd=movies, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    with VirtualDisplay():
+        run = subprocess.run(
+            [os.environ["WINE_RUN"], os.environ["XTRAHOST"], "--xtras", os.environ["XTRAS_DIR"],
+             "script", "--echo", "--stage", "640x480", wine_path(script)],
+            cwd=movies, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     printed = run.stdout.decode("utf-8", "replace").split("\n")
     if printed and printed[-1] == "":
         printed.pop()

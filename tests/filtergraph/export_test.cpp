@@ -71,7 +71,7 @@ TEST_P(Export, GivesTheFramesOfXtrahostsVideoModeAndLeavesTheFileAsItWas) {
                                    << written.size() << " bytes) differ from byte " << first;
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, Export, ::testing::Values("raw.avi", "h264.mp4"),
+INSTANTIATE_TEST_SUITE_P(Clips, Export, ::testing::Values("raw.avi", "mjpeg.avi", "h264.mp4"),
                          [](const auto& info) {
                            std::string name = info.param;
                            return name.substr(0, name.find('.'));
@@ -92,6 +92,39 @@ TEST_F(Movie, ExportRefusals) {
   EXPECT_EQ(Text(graph, "Error"), "Export needs the path of a file");
   EXPECT_EQ(Text(graph, "State"), "paused");
   EXPECT_FALSE(Exists(L"a.avi"));
+}
+
+// A film that cannot be written whole answers 0, says why as xtrahost's
+// video mode does, and leaves the file of that name as it was.
+TEST_F(Movie, FailedExportsKeepTheFileThatWasThere) {
+  // The first 150,000 bytes of raw.avi: its header and index promise more
+  // frames than the file still holds, the last one cut.
+  WriteBytes(L"cut.avi", file_xtra_test::ReadFileBytes(Wide(Clip("raw.avi"))).substr(0, 150000));
+  WriteBytes(L"kept.avi", "an older film");
+  MakeFolder(L"folder.avi");
+  struct Case {
+    std::string clip;
+    const wchar_t* out;
+    std::string error;  // Error starts with it
+  };
+  const Case cases[] = {
+      {Utf8Path(L"cut.avi"), L"kept.avi", ""},
+      {Clip("raw.avi"), L"folder.avi", "cannot create the AVI file " + Utf8Path(L"folder.avi")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    ScriptObject& graph = NewGraph();
+    ASSERT_EQ(Int(graph.Call("Open", {c.clip})), 1) << Text(graph, "Error");
+    EXPECT_EQ(Int(graph.Call("Export", {Utf8Path(c.out)})), 0);
+    const std::string error = Text(graph, "Error");
+    if (c.error.empty())
+      EXPECT_NE(error.find(" frames arrived: the file is damaged or cut short"), std::string::npos)
+          << error;
+    else
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_EQ(Text(graph, "State"), "paused");
+  }
+  EXPECT_EQ(ReadBytes(L"kept.avi"), "an older film");
 }
 
 }  // namespace

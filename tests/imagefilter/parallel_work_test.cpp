@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <opencv2/imgproc.hpp>
+
 #include "chain_in_graph.h"
 #include "fsc_element.h"
 
@@ -83,6 +85,40 @@ TEST(ParallelWork, EveryKindGivesWhatOneThreadGivesByteForByte) {
     SCOPED_TRACE(testing::Message() << kKinds[i / 2].kind << " frame " << i % 2);
     EXPECT_TRUE(one[i] == many[i]);
   }
+}
+
+// The box passes of `widths` along the rows and then down the columns, as
+// OpenCV's own box filter makes them on one thread.
+Bytes BoxPasses(Bytes frame, int width, int height, const int (&widths)[3]) {
+  cv::Mat image(height, width, CV_8UC3, frame.data());
+  for (int box : widths)
+    if (box > 1) cv::blur(image.clone(), image, cv::Size(box, 1));
+  for (int box : widths)
+    if (box > 1) cv::blur(image.clone(), image, cv::Size(1, box));
+  return frame;
+}
+
+// A frame whose rows and columns end in a part of the blur's split that is
+// narrower than the others, and narrower than sixteen bytes: the spread
+// blur gives the box passes' bytes at each radius.
+TEST(ParallelWork, TheSpreadBlurGivesTheBoxPassesBytesAtAnEvenlyUnsplittableSize) {
+  constexpr int kOddWide = 652, kOddHigh = 490;
+  const struct {
+    int radius;
+    int widths[3];
+  } radii[] = {{2, {1, 3, 3}}, {9, {5, 7, 7}}, {20, {13, 13, 13}}};
+  ChainXtras xtras;
+  xtras.Load();
+  ChainGraph chain;
+  chain.Build(xtras, 3, kOddWide, kOddHigh);
+  ScriptObject& blur = chain.AppendElement("blur");
+  for (const auto& r : radii) {
+    SCOPED_TRACE(r.radius);
+    blur.Set("Radius", r.radius);
+    for (const ReceivedFrame& frame : chain.RunFrames(2))
+      EXPECT_TRUE(frame.data == BoxPasses(chain.SourceFrame(frame), kOddWide, kOddHigh, r.widths));
+  }
+  chain.DestroyFilter();
 }
 
 // An element of another module that hands on an image whose pixels cannot

@@ -86,6 +86,12 @@ class FscInGraph : public ::testing::TestWithParam<int> {
     return sink->Frames();
   }
   std::vector<BYTE> SourceFrame(int index) { return PatternFrame(index, FrameBytes(type), 7); }
+  // Frame `index` as the example's "invert" element leaves it.
+  std::vector<BYTE> InvertedFrame(int index) {
+    std::vector<BYTE> frame = SourceFrame(index);
+    for (BYTE& b : frame) b = static_cast<BYTE>(~b);
+    return frame;
+  }
 
   std::unique_ptr<ElementModule> elements = std::make_unique<ElementModule>();
   TestHost host;
@@ -106,11 +112,7 @@ TEST_P(FscInGraph, AppendedElementsWorkOnEveryFrame) {
   fsc->Call("AppendFilter", {elements->Make("invert")});
   std::vector<ReceivedFrame> frames = RunFrames(4);
   ASSERT_EQ(frames.size(), 4u);
-  for (int i = 0; i < 4; ++i) {
-    std::vector<BYTE> expected = SourceFrame(i);
-    for (BYTE& b : expected) b = static_cast<BYTE>(~b);
-    EXPECT_EQ(frames[i].data, expected) << "frame " << i;
-  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(frames[i].data, InvertedFrame(i)) << "frame " << i;
 }
 
 TEST_P(FscInGraph, GreyResultIsAddedOntoTheFrameWhenMixed) {
@@ -177,11 +179,7 @@ TEST_P(FscInGraph, AddressesThatArePlainlyNoElementAreLeftOut) {
   fsc->Call("AppendFilter", {elements->Make("invert")});
   std::vector<ReceivedFrame> frames = RunFrames(3);
   ASSERT_EQ(frames.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
-    std::vector<BYTE> expected = SourceFrame(i);
-    for (BYTE& b : expected) b = static_cast<BYTE>(~b);
-    EXPECT_EQ(frames[i].data, expected) << "frame " << i;
-  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(frames[i].data, InvertedFrame(i)) << "frame " << i;
 }
 
 TEST_P(FscInGraph, FilterOutlivesItsScriptObjectWhileTheGraphHoldsIt) {
@@ -191,9 +189,7 @@ TEST_P(FscInGraph, FilterOutlivesItsScriptObjectWhileTheGraphHoldsIt) {
   EXPECT_EQ(module->canUnloadNow(), kMoaErr_ObjectsAlive) << "the graph still calls the filter";
   std::vector<ReceivedFrame> frames = RunFrames(2);
   ASSERT_EQ(frames.size(), 2u);
-  std::vector<BYTE> expected = SourceFrame(1);
-  for (BYTE& b : expected) b = static_cast<BYTE>(~b);
-  EXPECT_EQ(frames[1].data, expected);
+  EXPECT_EQ(frames[1].data, InvertedFrame(1));
   graph.Release();
   EXPECT_EQ(module->canUnloadNow(), 0);
 }
