@@ -26,8 +26,10 @@ TEST(DeadlineDeathTest, EndsTheProcessWithItsCodeOnceTheTimeIsUp) {
 TEST(DeadlineDeathTest, RenewalsKeepItFromEndingAndAStalledRenewalEndsIt) {
   EXPECT_EXIT(
       {
-        Deadline deadline(300, SayExpired, 9);
-        for (int i = 0; i < 20; ++i) {  // 2 s of progress, well past the limit
+        // A limit ten times the renewals' interval, which a loaded machine's
+        // late wake-ups do not use up.
+        Deadline deadline(1000, SayExpired, 9);
+        for (int i = 0; i < 30; ++i) {  // 3 s of progress, well past the limit
           Sleep(100);
           deadline.Renew();
         }
@@ -40,10 +42,10 @@ TEST(DeadlineDeathTest, RenewalsKeepItFromEndingAndAStalledRenewalEndsIt) {
 TEST(Deadline, LetGoInTimeItEndsNothing) {
   bool expired = false;
   {
-    Deadline deadline(200, [&expired] { expired = true; }, 1);
+    Deadline deadline(1000, [&expired] { expired = true; }, 1);
     Sleep(50);
   }
-  Sleep(400);
+  Sleep(1500);  // past the limit
   EXPECT_FALSE(expired);
 }
 

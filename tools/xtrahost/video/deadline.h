@@ -4,11 +4,14 @@
 // it); a command-line host must still end, with a message and an exit code.
 // Nothing can unwind the stalled call, so when the time is up the deadline's
 // own thread runs `onExpiry` (which says why and removes what the run would
-// have left) and ends the process.
+// have left) and ends the process. The time is read from the clock, so a
+// call that took longer than the limit ends the process when the deadline is
+// let go even if the watching thread never got to run meanwhile.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 namespace xtrahost {
@@ -16,7 +19,7 @@ namespace xtrahost {
 class Deadline {
  public:
   Deadline(DWORD milliseconds, std::function<void()> onExpiry, UINT exitCode);
-  ~Deadline();  // the time is no longer counted
+  ~Deadline();  // the time is no longer counted; expires if it was up already
   Deadline(const Deadline&) = delete;
   Deadline& operator=(const Deadline&) = delete;
 
@@ -25,11 +28,13 @@ class Deadline {
 
  private:
   static DWORD WINAPI Watch(void* self);
+  bool TimeIsUp() const;
+  [[noreturn]] void Expire();
 
   const DWORD milliseconds_;
   const std::function<void()> onExpiry_;
   const UINT exitCode_;
-  volatile LONG renewals_ = 0;
+  std::atomic<long long> lastRenewal_;  // QueryPerformanceCounter's count
   HANDLE ended_;  // set when the deadline is let go
   HANDLE watcher_;
 };
