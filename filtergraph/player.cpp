@@ -185,6 +185,12 @@ bool Player::Open(const std::wstring& path) {
 
 bool Player::Assemble(const std::wstring& path, REFCLSID rendererClass, bool sound,
                       VideoGraph* built, ComPtr<FrameKeeper>* kept) {
+  // What the name alone tells is said before any of the system's parts are made.
+  try {
+    player_graph::CheckInputFile(path);
+  } catch (const player_graph::InputError& error) {
+    return Fail(error.what());
+  }
   for (size_t i = 0; i < added_.size(); ++i)
     if (InAGraph(added_[i].Get()))
       return Fail("the " + Ordinal(i) + " is already in another graph");

@@ -240,7 +240,7 @@ int main() {
               "thread's blur at most 40 x memcpy.\n",
               threads, std::min(threads, 8) / 2.0);
   MeasureSize(cv::Size(640, 480), threads, 4, 7);
-  MeasureSize(cv::Size(1920, 1080), threads, 2, 5);
+  MeasureSize(cv::Size(1920, 1080), threads, 3, 9);
   MeasureSmall(threads);
   UsePool(threads);
   return 0;

@@ -130,13 +130,17 @@ int FileInput::FrameCount() const {
   return static_cast<int>((duration + frameDuration / 2) / frameDuration);
 }
 
-FileInput ConnectFileInput(VideoGraph& graph, const std::wstring& path, IBaseFilter* filter) {
-  const std::string name = Utf8(path);
+void CheckInputFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
-    throw InputError("cannot find the input file " + name);
+    throw InputError("cannot find the input file " + Utf8(path));
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    throw InputError(name + " is a folder, not a video file");
+    throw InputError(Utf8(path) + " is a folder, not a video file");
+}
+
+FileInput ConnectFileInput(VideoGraph& graph, const std::wstring& path, IBaseFilter* filter) {
+  const std::string name = Utf8(path);
+  CheckInputFile(path);
 
   ComPtr<IBaseFilter> source;
   HRESULT hr = graph.AddSource(path, &source);

@@ -27,6 +27,9 @@ struct FileInput {
   int FrameCount() const;
 };
 
+// Throws InputError when there is no file at `path` (nothing, or a folder).
+void CheckInputFile(const std::wstring& path);
+
 // Adds the source of `path` to `graph` and connects its video to `filter`'s
 // input pin. Throws InputError naming the file and what is wrong with it.
 FileInput ConnectFileInput(VideoGraph& graph, const std::wstring& path, IBaseFilter* filter);

@@ -379,25 +379,8 @@ def ensure_prefix(prefix):
 
 # --- The run -------------------------------------------------------------
 
-def main():
-    page = sys.argv[1]
-    name = os.path.basename(page)
-    with open(page, encoding="utf-8") as f:
-        blocks = page_blocks(f.read())
-    lines = statements(blocks)
-    if not lines:
-        print("%s: no examples to run" % name)
-        return 0
-    for var in ("XTRAHOST", "XTRAS_DIR", "WINE_RUN", "WINEPREFIX", "SCRATCH"):
-        if var not in os.environ:
-            sys.exit("run_guide_examples: %s is not set" % var)
-    scratch = os.environ["SCRATCH"]
-    prefix = os.environ["WINEPREFIX"]
-    shutil.rmtree(scratch, ignore_errors=True)
-    os.makedirs(scratch)
-    ensure_prefix(prefix)
-    movies = make_movie_folder(prefix)
-
+def run_examples(lines, movies, scratch):
+    """xtrahost's echoed output lines, its other messages and exit code."""
     script = os.path.join(scratch, "page.ls")
     with open(script, "w", encoding="utf-8", newline="\r\n") as f:
         for line in lines:
@@ -410,7 +393,51 @@ def main():
     printed = run.stdout.decode("utf-8", "replace").split("\n")
     if printed and printed[-1] == "":
         printed.pop()
-    errors = run.stderr.decode("utf-8", "replace")
+    # Wine's sound and GStreamer's warnings are no messages of xtrahost's.
+    errors = [l for l in run.stderr.decode("utf-8", "replace").split("\n")
+              if l.strip() and not l.startswith("ALSA lib") and "GStreamer-CRITICAL" not in l]
+    return printed, "\n".join(errors), run.returncode
+
+
+def check_line(where, line, output):
+    """The failures of one statement: its errors, and a value other than
+    the page shows."""
+    failures = ["%s\n    %s" % (where, out) for out in output if out.startswith("-- Error:")]
+    if failures or not line.expected:
+        return failures
+    got = "\n".join(output)
+    if line.exact:
+        if got == line.expected[0]:
+            return []
+        shown = line.expected[0].split("\n")
+        k = next((k for k, (a, b) in enumerate(zip(shown, output)) if a != b),
+                 min(len(shown), len(output)))
+        return ["%s\n    line %d of the printed text: the guide shows %s, xtrahost printed %s" %
+                (where, k + 1, repr(shown[k]) if k < len(shown) else "no more lines",
+                 repr(output[k]) if k < len(output) else "no more lines")]
+    if any(re.fullmatch(value_pattern(v), got, re.S) for v in line.expected):
+        return []
+    return ["%s\n    the guide shows: %s\n    xtrahost printed: %s" %
+            (where, " or ".join(line.expected), got.replace("\n", "\n      ") if output else "(nothing)")]
+
+
+def main():
+    page = sys.argv[1]
+    name = os.path.basename(page)
+    with open(page, encoding="utf-8") as f:
+        lines = statements(page_blocks(f.read()))
+    if not lines:
+        print("%s: no examples to run" % name)
+        return 0
+    for var in ("XTRAHOST", "XTRAS_DIR", "WINE_RUN", "WINEPREFIX", "SCRATCH"):
+        if var not in os.environ:
+            sys.exit("run_guide_examples: %s is not set" % var)
+    scratch = os.environ["SCRATCH"]
+    prefix = os.environ["WINEPREFIX"]
+    shutil.rmtree(scratch, ignore_errors=True)
+    os.makedirs(scratch)
+    ensure_prefix(prefix)
+    printed, errors, exit_code = run_examples(lines, make_movie_folder(prefix), scratch)
 
     failures = []
     try:
@@ -419,38 +446,17 @@ def main():
         failures.append(str(e))
         outputs = [[] for _ in lines]
     for line, output in zip(lines, outputs):
-        where = "%s:%d: %s" % (name, line.page_line, line.text)
-        for out in output:
-            if out.startswith("-- Error:"):
-                failures.append("%s\n    %s" % (where, out))
-        if not line.expected or any(o.startswith("-- Error:") for o in output):
-            continue
-        got = "\n".join(output)
-        if line.exact:
-            ok = got == line.expected[0]
-        else:
-            ok = any(re.fullmatch(value_pattern(v), got, re.S) for v in line.expected)
-        if not ok and line.exact:
-            shown, got_lines = line.expected[0].split("\n"), output
-            k = next((k for k, (a, b) in enumerate(zip(shown, got_lines)) if a != b),
-                     min(len(shown), len(got_lines)))
-            failures.append("%s\n    line %d of the printed text: the guide shows %s, xtrahost printed %s" %
-                            (where, k + 1, repr(shown[k]) if k < len(shown) else "no more lines",
-                             repr(got_lines[k]) if k < len(got_lines) else "no more lines"))
-        elif not ok:
-            failures.append("%s\n    the guide shows: %s\n    xtrahost printed: %s" %
-                            (where, " or ".join(line.expected).replace("\n", "\n      "),
-                             got.replace("\n", "\n      ") if output else "(nothing)"))
-    if run.returncode != 0 and not failures:
-        failures.append("xtrahost exited with code %d: %s" % (run.returncode, errors))
-    checked = sum(1 for l in lines if l.expected)
+        failures += check_line("%s:%d: %s" % (name, line.page_line, line.text), line, output)
+    if exit_code != 0 and not failures:
+        failures.append("xtrahost exited with code %d" % exit_code)
     if failures:
-        print("%s: %d of %d statements' checks failed" % (name, len(failures), len(lines)))
+        print("%s: %d failures in %d statements" % (name, len(failures), len(lines)))
         print("\n".join(failures))
-        if errors.strip():
-            print("xtrahost's errors:\n" + errors)
+        if errors:
+            print("xtrahost's messages:\n" + errors)
         return 1
-    print("%s: %d statements ran, %d printed values as the guide shows" % (name, len(lines), checked))
+    print("%s: %d statements ran, %d printed values as the guide shows" %
+          (name, len(lines), sum(1 for l in lines if l.expected)))
     return 0
 
 

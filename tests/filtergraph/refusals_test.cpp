@@ -154,5 +154,15 @@ TEST_F(CallRefusals, AFileWithSoundPlaysItsVideo) {
   EXPECT_TRUE(WaitFor([&] { return graph.Get("Done").value.Int() == 1; }));
 }
 
+// A file cut short plays what it holds and then ends like any other.
+TEST_F(CallRefusals, ACutFilePlaysWhatItHolds) {
+  ScriptObject& graph = NewGraph();
+  ASSERT_EQ(Int(graph.Call("Open", {Clip("cut.avi")})), 1) << Text(graph, "Error");
+  ASSERT_EQ(Int(graph.Call("Play")), 1) << Text(graph, "Error");
+  EXPECT_TRUE(WaitFor([&] { return graph.Get("Done").value.Int() == 1; }));
+  EXPECT_LT(graph.Get("Position").value.Int(), 2000);
+  EXPECT_EQ(Text(graph, "Error"), "");
+}
+
 }  // namespace
 }  // namespace filtergraph_test
