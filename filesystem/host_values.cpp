@@ -12,6 +12,7 @@
 #include "moa_ids.h"
 #include "moa_utils.h"
 #include "ops/file_facts.h"
+#include "ops/zone_clock.h"
 
 using xtra::ScriptInstance;
 
@@ -178,12 +179,13 @@ void MakeListing(ScriptInstance& self, const std::vector<ListedEntry>& entries, 
   names.Open();
   TIME_ZONE_INFORMATION zone;
   const bool zoned = GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+  ZoneClock clock(zone);
   for (const ListedEntry& entry : entries) {
     if (names.Convert(2 * entry.name.size() + 2, entry.name.c_str()) == static_cast<size_t>(-1))
       continue;
     SYSTEMTIME local = {};
     char modified[32] = "";
-    if (zoned ? ToLocalTime(entry.modified, zone, local) : ToLocalTime(entry.modified, local))
+    if (zoned ? clock.ToLocal(entry.modified, local) : ToLocalTime(entry.modified, local))
       snprintf(modified, sizeof modified, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear,
                local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond);
     MoaMmValue name, size, time;
