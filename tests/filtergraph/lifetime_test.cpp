@@ -60,6 +60,26 @@ TEST_F(Lifetime, ReleaseInEveryOrderWhilePlaying) {
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
+// The stage may close first, as when a projector quits while its movie
+// plays: the player goes on answering and lets go of its video cleanly.
+TEST_F(Lifetime, TheStageClosingFirstLeavesThePlayerAnswering) {
+  ScriptObject& chain = NewChain({"invert"});
+  ScriptObject& graph = NewGraph();
+  ASSERT_EQ(Int(graph.Call("AddFilter", {FilterObject(chain).Raw()})), 1);
+  {
+    StageWindow stage(160, 120, RGB(0, 0, 0));
+    const int handle = static_cast<int>(reinterpret_cast<intptr_t>(stage.Handle()));
+    ASSERT_EQ(Int(graph.Call("SetWindow", {handle, 0, 0, 62, 46})), 1) << Text(graph, "Error");
+    ASSERT_EQ(Int(graph.Call("Open", {Clip("raw.avi")})), 1) << Text(graph, "Error");
+    ASSERT_EQ(Int(graph.Call("Play")), 1);
+  }
+  EXPECT_EQ(Text(graph, "State"), "playing");
+  EXPECT_EQ(Int(graph.Call("Pause")), 1) << Text(graph, "Error");
+  EXPECT_EQ(Int(graph.Call("SaveFrame", {Utf8Path(L"after.bmp")})), 1) << Text(graph, "Error");
+  graph.Call("Close");
+  EXPECT_EQ(Text(graph, "State"), "stopped");
+}
+
 struct Use {
   DWORD handles = 0;
   SIZE_T privateBytes = 0;
