@@ -47,6 +47,34 @@ MoaMmValue AsciiString(ScriptInstance& self, const char* text) {
   return item;
 }
 
+// "YYYY-MM-DD hh:mm:ss" into `text` (20 bytes with its NUL), as
+// "%04u-%02u-%02u %02u:%02u:%02u" would write it for years up to 9999, written
+// by hand since a listing formats one per entry.
+void FormatLocalTime(const SYSTEMTIME& local, char* text) {
+  if (local.wYear > 9999) {
+    snprintf(text, 32, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear, local.wMonth, local.wDay,
+             local.wHour, local.wMinute, local.wSecond);
+    return;
+  }
+  auto two = [](char* at, unsigned value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+  };
+  two(text, local.wYear / 100);
+  two(text + 2, local.wYear % 100);
+  text[4] = '-';
+  two(text + 5, local.wMonth);
+  text[7] = '-';
+  two(text + 8, local.wDay);
+  text[10] = ' ';
+  two(text + 11, local.wHour);
+  text[13] = ':';
+  two(text + 14, local.wMinute);
+  text[16] = ':';
+  two(text + 17, local.wSecond);
+  text[19] = '\0';
+}
+
 const char* const kTimeKeys[] = {"year", "month", "day", "hour", "minute", "second"};
 
 }  // namespace
@@ -186,8 +214,7 @@ void MakeListing(ScriptInstance& self, const std::vector<ListedEntry>& entries, 
     SYSTEMTIME local = {};
     char modified[32] = "";
     if (zoned ? clock.ToLocal(entry.modified, local) : ToLocalTime(entry.modified, local))
-      snprintf(modified, sizeof modified, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear,
-               local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond);
+      FormatLocalTime(local, modified);
     MoaMmValue name, size, time;
     values->StringToValue(names.Output(), &name);
     if (entry.size <= 0x7FFFFFFFull) {
