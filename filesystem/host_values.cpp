@@ -6,10 +6,13 @@
 #include <string>
 
 #include "common_members.h"
+#include "converter.h"
 #include "host_text.h"
 #include "moa_errors.h"
+#include "moa_ids.h"
 #include "moa_utils.h"
 #include "ops/file_facts.h"
+#include "ops/zone_clock.h"
 
 using xtra::ScriptInstance;
 
@@ -42,6 +45,34 @@ MoaMmValue AsciiString(ScriptInstance& self, const char* text) {
   MoaMmValue item;
   xtra::MakeHostString(self, "char", text, strlen(text) + 1, &item);
   return item;
+}
+
+// "YYYY-MM-DD hh:mm:ss" into `text` (20 bytes with its NUL), as
+// "%04u-%02u-%02u %02u:%02u:%02u" would write it for years up to 9999, written
+// by hand since a listing formats one per entry.
+void FormatLocalTime(const SYSTEMTIME& local, char* text) {
+  if (local.wYear > 9999) {
+    snprintf(text, 32, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear, local.wMonth, local.wDay,
+             local.wHour, local.wMinute, local.wSecond);
+    return;
+  }
+  auto two = [](char* at, unsigned value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
+  };
+  two(text, local.wYear / 100);
+  two(text + 2, local.wYear % 100);
+  text[4] = '-';
+  two(text + 5, local.wMonth);
+  text[7] = '-';
+  two(text + 8, local.wDay);
+  text[10] = ' ';
+  two(text + 11, local.wHour);
+  text[13] = ':';
+  two(text + 14, local.wMinute);
+  text[16] = ':';
+  two(text + 17, local.wSecond);
+  text[19] = '\0';
 }
 
 const char* const kTimeKeys[] = {"year", "month", "day", "hour", "minute", "second"};
@@ -135,37 +166,77 @@ bool MakeVolumeFacts(ScriptInstance& self, const VolumeFacts& facts, MoaMmValue*
   return true;
 }
 
+namespace {
+
+// A host service interface held for many calls: a listing makes some ten
+// values per entry, and asking the host for the service at every call would
+// cost as much as the calls themselves.
+template <class Service>
+class HeldService {
+ public:
+  HeldService(ScriptInstance& self, const MoaID& iid) {
+    self.utils->Callback()->QueryInterface(&iid, reinterpret_cast<void**>(&service_));
+  }
+  ~HeldService() {
+    if (service_) service_->Release();
+  }
+  HeldService(const HeldService&) = delete;
+  HeldService& operator=(const HeldService&) = delete;
+  Service* operator->() const { return service_; }
+  explicit operator bool() const { return service_ != nullptr; }
+
+ private:
+  Service* service_ = nullptr;
+};
+
+}  // namespace
+
 void MakeListing(ScriptInstance& self, const std::vector<ListedEntry>& entries, MoaMmValue* out) {
-  self.utils->NewList(out);
-  // The keys are made once for the whole listing.
+  HeldService<IMoaMmValue> values(self, IID_IMoaMmValue);
+  HeldService<IMoaMmList> lists(self, IID_IMoaMmList);
+  if (!values || !lists) return;
+  lists->NewListValue(out);
+  // The keys and the two #folder values are made once for the whole listing;
+  // a list takes its own reference to each value added to it.
   MoaMmValue keys[] = {Key(self, "name"), Key(self, "folder"), Key(self, "size"),
                        Key(self, "modified")};
-  xtra::HostStringMaker names(self, "wchar_t");
+  MoaMmValue kinds[2];
+  values->IntegerToValue(0, &kinds[0]);
+  values->IntegerToValue(1, &kinds[1]);
+  xtra::Converter names("wchar_t", self.hostEncoding);
+  names.Open();
   TIME_ZONE_INFORMATION zone;
   const bool zoned = GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
+  ZoneClock clock(zone);
   for (const ListedEntry& entry : entries) {
-    MoaMmValue name;
-    if (!names.TryMake(entry.name.c_str(), 2 * entry.name.size() + 2, &name)) continue;
+    if (names.Convert(2 * entry.name.size() + 2, entry.name.c_str()) == static_cast<size_t>(-1))
+      continue;
     SYSTEMTIME local = {};
     char modified[32] = "";
-    if (zoned ? ToLocalTime(entry.modified, zone, local) : ToLocalTime(entry.modified, local))
-      snprintf(modified, sizeof modified, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear,
-               local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond);
-    MoaMmValue items[4];
-    items[0] = name;
-    items[1] = Integer(self, entry.folder ? 1 : 0);
-    MakeSize(self, entry.size, &items[2]);
-    self.utils->StringToValue(modified, &items[3]);
-    MoaMmValue record;
-    self.utils->NewPropList(&record);
-    for (size_t i = 0; i < 4; ++i) {
-      self.utils->AddProp(&record, &keys[i], &items[i]);
-      self.utils->ReleaseValue(&items[i]);
+    if (zoned ? clock.ToLocal(entry.modified, local) : ToLocalTime(entry.modified, local))
+      FormatLocalTime(local, modified);
+    MoaMmValue name, size, time;
+    values->StringToValue(names.Output(), &name);
+    if (entry.size <= 0x7FFFFFFFull) {
+      values->IntegerToValue(static_cast<MoaLong>(entry.size), &size);
+    } else {
+      values->FloatToValue(static_cast<double>(entry.size), &size);
     }
-    self.utils->AppendToList(out, &record);
-    self.utils->ReleaseValue(&record);
+    values->StringToValue(modified, &time);
+    MoaMmValue record;
+    lists->NewPropListValue(&record);
+    lists->AppendValueToPropList(&record, &keys[0], &name);
+    lists->AppendValueToPropList(&record, &keys[1], &kinds[entry.folder ? 1 : 0]);
+    lists->AppendValueToPropList(&record, &keys[2], &size);
+    lists->AppendValueToPropList(&record, &keys[3], &time);
+    lists->AppendValueToList(out, &record);
+    values->ValueRelease(&name);
+    values->ValueRelease(&size);
+    values->ValueRelease(&time);
+    values->ValueRelease(&record);
   }
-  for (MoaMmValue& key : keys) self.utils->ReleaseValue(&key);
+  for (MoaMmValue& kind : kinds) values->ValueRelease(&kind);
+  for (MoaMmValue& key : keys) values->ValueRelease(&key);
 }
 
 }  // namespace filesystem_xtra

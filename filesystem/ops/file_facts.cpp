@@ -63,11 +63,6 @@ bool ToLocalTime(const FILETIME& time, SYSTEMTIME& local) {
          SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
 }
 
-bool ToLocalTime(const FILETIME& time, const TIME_ZONE_INFORMATION& zone, SYSTEMTIME& local) {
-  SYSTEMTIME utc;
-  return FileTimeToSystemTime(&time, &utc) && SystemTimeToTzSpecificLocalTime(&zone, &utc, &local);
-}
-
 bool FromLocalTime(const SYSTEMTIME& local, FILETIME& time) {
   SYSTEMTIME utc;
   return TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) &&

@@ -29,8 +29,6 @@ const FILETIME& TimeOf(const FileFacts& facts, TimeKind kind);
 // A file time as local time, and back. False for a time the calendar or the
 // time zone cannot hold (a local time that does not exist is not guessed at).
 bool ToLocalTime(const FILETIME& time, SYSTEMTIME& local);
-// The same in a zone read once (GetTimeZoneInformation), for many times.
-bool ToLocalTime(const FILETIME& time, const TIME_ZONE_INFORMATION& zone, SYSTEMTIME& local);
 bool FromLocalTime(const SYSTEMTIME& local, FILETIME& time);
 
 // Sets one of the times of a file or folder; the other two stay.
