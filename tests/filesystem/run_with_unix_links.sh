@@ -34,7 +34,8 @@ case "$*" in
     printf in >"$dir/drive/inside.txt"
     devices=${WINEPREFIX:-${XTRAS_WINEPREFIX:-$here/../../build/wineprefix}}/dosdevices
     for letter in m n o p q r s t u v w x y; do
-      if ln -s "$dir/drive" "$devices/$letter:" 2>/dev/null; then
+      # -T: a letter that is already a link to a folder is taken, not entered.
+      if ln -sT "$dir/drive" "$devices/$letter:" 2>/dev/null; then
         drive=$letter
         trap 'rm -f "$devices/$drive:"; rm -rf "$dir"' EXIT
         break
