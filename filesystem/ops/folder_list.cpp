@@ -15,6 +15,25 @@ bool IsDotEntry(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
 }
 
+// Whether `a` sorts before `b` as the system's ordinal comparison without
+// regard to case has it. Names are compared here while both run in ASCII,
+// where that comparison folds a to z only; from the first character that is
+// not ASCII in either name the system compares the whole names, as the
+// system's case table may fold such a character to an ASCII one.
+bool NameBefore(const std::wstring& a, const std::wstring& b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    wchar_t x = a[i], y = b[i];
+    if (x >= 0x80 || y >= 0x80)
+      return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
+    if (x >= L'a' && x <= L'z') x -= L'a' - L'A';
+    if (y >= L'a' && y <= L'z') y -= L'a' - L'A';
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
 class Lister {
  public:
   Lister(const std::wstring& pattern, bool recursive, std::vector<ListedEntry>& entries,
@@ -105,8 +124,7 @@ bool ListFolder(const wchar_t* folder, const wchar_t* pattern, bool recursive,
     return false;
   }
   std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
-    return CompareStringOrdinal(a.name.c_str(), static_cast<int>(a.name.size()), b.name.c_str(),
-                                static_cast<int>(b.name.size()), TRUE) == CSTR_LESS_THAN;
+    return NameBefore(a.name, b.name);
   });
   return true;
 }

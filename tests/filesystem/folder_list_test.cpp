@@ -50,6 +50,21 @@ TEST_F(FolderList, EntriesAreSortedWithKindAndSize) {
   EXPECT_EQ(Error(), "");
 }
 
+TEST_F(FolderList, NamesSortAsTheSystemComparesThemWithoutCase) {
+  // Letters fold to capitals, so "[" and "_" (between "Z" and "a") come
+  // after every letter; a name comes before its longer forms; a name that is
+  // not ASCII sorts by its capital's code.
+  MakeFolder(L"order");
+  const wchar_t* names[] = {L"~", L"\u00e9a", L"zz", L"_b", L"B", L"[x", L"ab", L"a",
+                            L"\u00e9", L"Ab2"};
+  for (const wchar_t* name : names) WriteBytes(std::wstring(L"order\\") + name, "");
+  const std::vector<std::wstring> sorted = {L"a",  L"ab", L"Ab2", L"B",      L"zz",
+                                            L"[x", L"_b", L"~",   L"\u00e9", L"\u00e9a"};
+  std::vector<std::string> expected;
+  for (const std::wstring& name : sorted) expected.push_back("\"" + Utf8(name) + "\" 0 0");
+  EXPECT_EQ(Listed(At(L"order"), "*", 0), expected);
+}
+
 TEST_F(FolderList, ModifiedIsTheLocalTimeAsSortableText) {
   MakeFolder(L"list");
   WriteBytes(L"list\\dated.txt", "d");
