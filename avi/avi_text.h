@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "utf8.h"
+
 namespace avi {
 
-// A file name as UTF-8.
-std::string Utf8(const std::wstring& text);
+using wide_text::Utf8;
+
 // "cannot WHAT the AVI file PATH (error N)", N the calling thread's last error.
 std::string FileFailure(const char* what, const std::wstring& path, DWORD error = GetLastError());
 

@@ -15,6 +15,7 @@
 
 #include "converter.h"
 #include "script_object.h"
+#include "utf8.h"
 #include "xtra_module.h"
 
 using namespace testhost;
@@ -58,13 +59,7 @@ Times BestOfRounds(int rounds, const std::function<void()>& bare,
   return best;
 }
 
-std::string Utf8(const std::wstring& w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(n - 1);
-  return out;
-}
+using wide_text::Utf8;
 
 void Report(const char* what, const Times& times) {
   printf("%-28s bare %9.2f ms   member %9.2f ms   ratio %.2f\n", what, times.bare, times.member,

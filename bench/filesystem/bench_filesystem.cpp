@@ -11,19 +11,14 @@
 
 #include "bench_rounds.h"
 #include "script_object.h"
+#include "utf8.h"
 #include "xtra_module.h"
 
 using namespace testhost;
 
 namespace {
 
-std::string Utf8(const std::wstring& w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(n - 1);
-  return out;
-}
+using wide_text::Utf8;
 
 }  // namespace
 

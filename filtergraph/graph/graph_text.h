@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "utf8.h"
+
 namespace player_graph {
 
-// Wide text (file names, arguments) as UTF-8.
-std::string Utf8(const std::wstring& text);
+using wide_text::Utf8;
 // A status or HRESULT as 0x%08X.
 std::string Hex(long code);
 

@@ -14,6 +14,7 @@
 
 #include "avi_file_writer.h"
 #include "scratch_folder.h"
+#include "utf8.h"
 
 using namespace file_xtra_test;
 
@@ -24,12 +25,7 @@ using ::testing::StartsWith;
 
 const avi::FrameFormat kFormat{5, 3, 3};  // rows of 15 bytes padded to 16
 
-std::string Utf8(const std::wstring& text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  return out;
-}
+using wide_text::Utf8;
 
 class AviFileWriter : public ScratchFolderTest {
  protected:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "utf8.h"
 #include "xtra_fixture.h"
 
 namespace file_xtra_test {
@@ -42,13 +43,7 @@ class FileXtraTest : public ::testing::Test {
   std::string Path(const std::string& name = "") const { return Utf8(folder_) + name; }
   std::wstring WidePath(const std::wstring& name = L"") const { return folder_ + name; }
 
-  static std::string Utf8(const std::wstring& w) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
-    out.resize(n - 1);
-    return out;
-  }
+  static std::string Utf8(const std::wstring& w) { return wide_text::Utf8(w); }
 
   void WriteBytes(const std::wstring& name, const std::string& bytes) {
     HANDLE h = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -4,15 +4,11 @@
 
 #include <vector>
 
+#include "utf8.h"
+
 namespace filesystem_xtra_test {
 
-std::string Utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.resize(n - 1);
-  return out;
-}
+std::string Utf8(const std::wstring& text) { return wide_text::Utf8(text); }
 
 void FileSystemTest::SetUp() {
   ScratchFolderTest::SetUp();

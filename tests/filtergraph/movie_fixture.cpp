@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "moa_ids.h"
+#include "utf8.h"
 
 using namespace testhost;
 
@@ -13,12 +14,7 @@ namespace {
 
 constexpr DWORD kPatienceMs = 60000;  // only bounds a hang
 
-std::string Utf8(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  return out;
-}
+using wide_text::Utf8;
 
 }  // namespace
 

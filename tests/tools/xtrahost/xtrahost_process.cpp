@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "utf8.h"
+
 namespace xtrahost_test {
 
 namespace {
@@ -100,11 +102,6 @@ std::wstring XtrasFolder() {
   return folder;
 }
 
-std::string Utf8(const std::wstring& text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  return out;
-}
+std::string Utf8(const std::wstring& text) { return wide_text::Utf8(text); }
 
 }  // namespace xtrahost_test
