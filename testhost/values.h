@@ -2,6 +2,9 @@
 // second an integer, a symbol, or a reference-counted heap value (strings,
 // lists, property lists, objects). Symbols compare without regard to case, as
 // the host's do. Live heap values are counted so that tests can see leaks.
+// Released heap values are kept for reuse with the room their text and lists
+// had, as a host's own value memory does, so that a listing of thousands of
+// values does not cost thousands of allocations each time.
 #pragma once
 
 #include <string>
@@ -64,8 +67,10 @@ class ValueStore {
 
  private:
   MoaMmValue NewHeap(ValueType type, HeapValue** out);
+  void Recycle(HeapValue* heap);
 
   std::vector<std::string> symbols_;  // spelling of each symbol, id = index + 1
+  std::vector<HeapValue*> spare_;     // released, emptied, ready for reuse
   long live_ = 0;
 };
 
