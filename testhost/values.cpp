@@ -69,6 +69,13 @@ MoaMmValue ValueStore::String(const std::string& text) {
   return v;
 }
 
+MoaMmValue ValueStore::String(const char* text) {
+  HeapValue* heap;
+  MoaMmValue v = NewHeap(kString, &heap);
+  heap->text.assign(text);
+  return v;
+}
+
 MoaMmValue ValueStore::Float(double number) {
   HeapValue* heap;
   MoaMmValue v = NewHeap(kFloat, &heap);

@@ -47,6 +47,7 @@ class ValueStore {
   static MoaMmValue Integer(MoaLong i) { return MoaMmValue{{kInteger, static_cast<uint32_t>(i)}}; }
   static MoaMmValue SymbolValue(MoaMmSymbol s) { return MoaMmValue{{kSymbol, s}}; }
   MoaMmValue String(const std::string& text);
+  MoaMmValue String(const char* text);
   MoaMmValue Float(double number);
   MoaMmValue List(const std::vector<MoaMmValue>& items = {});  // takes a reference to each item
   MoaMmValue PropList();
