@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "folder_search.h"
 #include "listing_handle.h"
 #include "long_path.h"
 
@@ -59,7 +60,7 @@ class Lister {
   template <class Visit>
   bool Search(const std::wstring& folder, const std::wstring& pattern, Visit visit) {
     WIN32_FIND_DATAW entry;
-    SearchHandle search(FindFirstFileW(Join(folder, pattern).c_str(), &entry));
+    SearchHandle search(SystemFolderSearch().Open(Join(folder, pattern).c_str(), &entry));
     if (!search.IsOpen()) {
       const DWORD error = GetLastError();
       // A folder without matches is not a failure.
