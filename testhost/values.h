@@ -3,8 +3,9 @@
 // lists, property lists, objects). Symbols compare without regard to case, as
 // the host's do. Live heap values are counted so that tests can see leaks.
 // Released heap values are kept for reuse with the room their text and lists
-// had, as a host's own value memory does, so that a listing of thousands of
-// values does not cost thousands of allocations each time.
+// had, so that a listing of thousands of values does not cost thousands of
+// heap allocations each time; every value is still made, filled, counted and
+// given back through its last release.
 #pragma once
 
 #include <string>
