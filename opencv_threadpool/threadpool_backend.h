@@ -12,9 +12,8 @@
 // left to join when the module unloads (the pool's idle threads are the
 // system's), and DllCanUnloadNow needs to count nothing here.
 //
-// A loop of fewer than two parts, or with one thread allowed, or begun while
-// the thread holds a RunAlone, runs on the calling thread alone and touches
-// no pool.
+// A loop of fewer than two parts, or with one thread allowed, runs on the
+// calling thread alone and touches no pool.
 #pragma once
 
 #include <opencv2/core/parallel/parallel_backend.hpp>
@@ -29,18 +28,24 @@ struct ParallelFault {
   unsigned long code;
 };
 
-// While one lives, OpenCV's loops begun on this thread run on it alone: for
-// work too small to pay for waking other threads.
-class RunAlone {
+// While one lives, OpenCV's loops begun on this thread use at most
+// `threads` threads, the calling thread's included (1: it alone): for work
+// too small to pay for waking more. Limits held at once on one thread
+// nest; the innermost counts.
+class ThreadLimit {
  public:
-  RunAlone();
-  ~RunAlone();
-  RunAlone(const RunAlone&) = delete;
-  RunAlone& operator=(const RunAlone&) = delete;
+  explicit ThreadLimit(int threads);
+  ~ThreadLimit();
+  ThreadLimit(const ThreadLimit&) = delete;
+  ThreadLimit& operator=(const ThreadLimit&) = delete;
 
  private:
   void* before_;
 };
+
+// The threads a loop begun on this thread may use now: OpenCV's thread
+// count, within this thread's ThreadLimit.
+int ThreadsHere();
 
 class ThreadPoolBackend final : public cv::parallel::ParallelForAPI {
  public:

@@ -21,7 +21,10 @@ using namespace imagefilter_test;
 
 namespace {
 
-constexpr int kWide = 640, kHigh = 480;  // well above the size that is spread
+// Large enough that every kind the element spreads uses more than one
+// thread (grey and edges one for each 768 KB of the frame, see
+// image_work.cpp).
+constexpr int kWide = 1280, kHigh = 720;
 
 struct KindCase {
   const char* kind;
@@ -102,7 +105,7 @@ Bytes BoxPasses(Bytes frame, int width, int height, const int (&widths)[3]) {
 // narrower than the others, and narrower than sixteen bytes: the spread
 // blur gives the box passes' bytes at each radius.
 TEST(ParallelWork, TheSpreadBlurGivesTheBoxPassesBytesAtAnEvenlyUnsplittableSize) {
-  constexpr int kOddWide = 652, kOddHigh = 490;
+  constexpr int kOddWide = 1292, kOddHigh = 746;
   const struct {
     int radius;
     int widths[3];
