@@ -8,6 +8,7 @@
 #include "image_bands.h"
 #include "image_blur.h"
 #include "image_kinds.h"
+#include "kept_memory.h"
 #include "threadpool_backend.h"
 
 namespace imagefilter_xtra {
@@ -143,6 +144,7 @@ void ImageWork::Release() noexcept {
     if (*slot) cvReleaseImage(slot);
   blurred_.release();
   blurWork_ = BlurImages();
+  ModuleKeptMemory().Trim();
 }
 
 }  // namespace imagefilter_xtra
