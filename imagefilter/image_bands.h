@@ -1,24 +1,21 @@
 // Splitting an image's work into parts that OpenCV's parallel loop may run
-// at once, for pictures large enough to pay for threads.
+// at once. How many threads a picture's work pays for is the caller's
+// choice (opencv_threadpool::ThreadLimit, see image_work.cpp).
 #pragma once
-
-#include <cstddef>
 
 #include <opencv2/core.hpp>
 
+#include "threadpool_backend.h"
+
 namespace imagefilter_xtra {
 
-// Pictures of fewer bytes (about 300 x 280 RGB24) are worked on by the
-// calling thread alone: a loop over the pool costs more than it saves.
-inline constexpr size_t kParallelBytes = 256 * 1024;
-
-// Runs work(first, end) over [0, parts): in one call for a picture of
-// `pictureBytes` below kParallelBytes or with one thread allowed, otherwise
-// over about `rangesPerThread` ranges per thread that may run at once.
+// Runs work(first, end) over [0, parts): in one call with one thread
+// allowed here, otherwise over about `rangesPerThread` ranges per thread
+// that may run at once.
 template <class Work>
-void ForEachPart(int parts, size_t pictureBytes, const Work& work, int rangesPerThread = 4) {
-  const int threads = cv::getNumThreads();
-  if (parts < 2 || pictureBytes < kParallelBytes || threads <= 1) {
+void ForEachPart(int parts, const Work& work, int rangesPerThread = 4) {
+  const int threads = opencv_threadpool::ThreadsHere();
+  if (parts < 2 || threads <= 1) {
     work(0, parts);
     return;
   }
@@ -30,7 +27,7 @@ void ForEachPart(int parts, size_t pictureBytes, const Work& work, int rangesPer
 // The same over an image's rows.
 template <class Work>
 void ForEachBand(const cv::Mat& image, const Work& work, int bandsPerThread = 4) {
-  ForEachPart(image.rows, image.total() * image.elemSize(), work, bandsPerThread);
+  ForEachPart(image.rows, work, bandsPerThread);
 }
 
 }  // namespace imagefilter_xtra

@@ -113,9 +113,9 @@ void VerticalPasses(const int (&widths)[kPasses], cv::Mat& tile, cv::Mat& spare)
 // Runs work(first, end) over each tile of `tileLength` of the picture's
 // `length` rows or columns, the tiles spread over the threads.
 template <class Work>
-void ForEachTile(int length, int tileLength, size_t pictureBytes, const Work& work) {
+void ForEachTile(int length, int tileLength, const Work& work) {
   const int tiles = (length + tileLength - 1) / tileLength;
-  ForEachPart(tiles, pictureBytes, [&](int firstTile, int endTile) {
+  ForEachPart(tiles, [&](int firstTile, int endTile) {
     for (int tile = firstTile; tile < endTile; ++tile)
       work(tile * tileLength, std::min((tile + 1) * tileLength, length));
   });
@@ -152,7 +152,7 @@ void BoxBlur(cv::Mat& image, BlurImages& work, int radius) {
   work.spares.create(1, static_cast<int>(bytes), CV_8U);
   // Along the rows, as passes down the columns of each band turned on its
   // diagonal, turned back into the picture.
-  ForEachTile(image.rows, kBandRows, bytes, [&](int first, int end) {
+  ForEachTile(image.rows, kBandRows, [&](int first, int end) {
     const size_t offset = first * image.cols * pixel;
     const cv::Size size(end - first, image.cols);
     cv::Mat tile = TileIn(work.tiles, offset, size, type), spare = TileIn(work.spares, offset, size, type);
@@ -161,7 +161,7 @@ void BoxBlur(cv::Mat& image, BlurImages& work, int radius) {
     cv::Mat band = image.rowRange(first, end);
     cv::transpose(tile, band);
   });
-  ForEachTile(image.cols, kStripColumns, bytes, [&](int first, int end) {
+  ForEachTile(image.cols, kStripColumns, [&](int first, int end) {
     const size_t offset = first * image.rows * pixel;
     const cv::Size size(end - first, image.rows);
     cv::Mat tile = TileIn(work.tiles, offset, size, type), spare = TileIn(work.spares, offset, size, type);

@@ -67,7 +67,7 @@ void Mirror(cv::Mat& image) {
 
 void Flip(cv::Mat& image) {
   const size_t rowBytes = image.cols * image.elemSize();
-  ForEachPart(image.rows / 2, image.total() * image.elemSize(), [&](int first, int end) {
+  ForEachPart(image.rows / 2, [&](int first, int end) {
     for (int y = first; y < end; ++y) SwapPixels(image.ptr(y), image.ptr(image.rows - 1 - y), rowBytes);
   });
 }
@@ -76,7 +76,7 @@ void Pixelate(cv::Mat& image, int block) {
   const int channels = image.channels();
   const int blockRows = (image.rows + block - 1) / block;
   const int blocksAcross = (image.cols + block - 1) / block;
-  ForEachPart(blockRows, image.total() * image.elemSize(), [&](int first, int end) {
+  ForEachPart(blockRows, [&](int first, int end) {
     std::vector<uint32_t> sums(static_cast<size_t>(blocksAcross) * channels);
     std::vector<uchar> means(sums.size());
     for (int by = first; by < end; ++by) {

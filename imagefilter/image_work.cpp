@@ -1,13 +1,14 @@
 #include "image_work.h"
 
+#include <algorithm>
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/imgproc/imgproc_c.h>
-
-#include <optional>
 
 #include "image_bands.h"
 #include "image_blur.h"
 #include "image_kinds.h"
+#include "kept_memory.h"
 #include "threadpool_backend.h"
 
 namespace imagefilter_xtra {
@@ -18,6 +19,37 @@ constexpr int kSobelAperture = 3;
 bool Supported(const IplImage& image) {
   return image.depth == IPL_DEPTH_8U &&
          (image.nChannels == 1 || image.nChannels == 3 || image.nChannels == 4);
+}
+
+// How many threads a kind's work on a picture of `bytes` pays for: one per
+// so many bytes of it, as measured with bench/imagefilter. A loop over the
+// pool costs the calling thread tens of microseconds for each thread it
+// wakes, a woken thread starts a good deal later still, and each thread
+// then brings its part of the frame into its own cache. Inverting,
+// thresholding and flipping move the bytes at about the memory's speed:
+// more threads only slowed them, at every size measured. Grey and edges
+// begin with a pass at that speed; the blur's two loops over tiles gained
+// nothing at 640 x 480; the other kinds do more with every byte.
+int ThreadsFor(FilterKind kind, size_t bytes) {
+  size_t bytesPerThread = 256 * 1024;
+  switch (kind) {
+    case FilterKind::Nothing:
+    case FilterKind::Invert:
+    case FilterKind::Threshold:
+    case FilterKind::Flip:
+      return 1;
+    case FilterKind::Blur:
+    case FilterKind::Sharpen:
+      bytesPerThread = 512 * 1024;
+      break;
+    case FilterKind::Grey:
+    case FilterKind::Edges:
+      bytesPerThread = 768 * 1024;
+      break;
+    default:
+      break;
+  }
+  return static_cast<int>(std::clamp<size_t>(bytes / bytesPerThread, 1, 1024));
 }
 
 // `slot` holding an image of that size and channel count, made anew if needed.
@@ -36,8 +68,7 @@ IplImage* ImageWork::Run(const ElementSettings& settings, IplImage* image) {
   if (!Supported(*image)) return image;
   cv::Mat picture = cv::cvarrToMat(image);
   // OpenCV's own loops (grey, edges, threshold) as well as ours.
-  std::optional<opencv_threadpool::RunAlone> alone;
-  if (picture.total() * picture.elemSize() < kParallelBytes) alone.emplace();
+  const opencv_threadpool::ThreadLimit limit(ThreadsFor(settings.kind, picture.total() * picture.elemSize()));
   switch (settings.kind) {
     case FilterKind::Invert:
       cvNot(image, image);
@@ -113,6 +144,7 @@ void ImageWork::Release() noexcept {
     if (*slot) cvReleaseImage(slot);
   blurred_.release();
   blurWork_ = BlurImages();
+  ModuleKeptMemory().Trim();
 }
 
 }  // namespace imagefilter_xtra

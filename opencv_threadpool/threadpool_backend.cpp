@@ -3,30 +3,34 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
+
+#include <opencv2/core/utility.hpp>
 
 #include "fault_guard.h"
 
 namespace opencv_threadpool {
 namespace {
 
-// The slot of each thread's RunAlone mark, non-null while one lives: taken
-// with the first back end, while the module loads, and given back as the
-// module unloads.
-struct AloneSlot {
+// The slot of each thread's ThreadLimit, the limit itself (at least 1) while
+// one lives and null otherwise: taken with the first back end, while the
+// module loads, and given back as the module unloads.
+struct LimitSlot {
   DWORD index = TlsAlloc();
-  ~AloneSlot() {
+  ~LimitSlot() {
     if (index != TLS_OUT_OF_INDEXES) TlsFree(index);
   }
 };
-DWORD AloneIndex() {
-  static AloneSlot slot;
+DWORD LimitIndex() {
+  static LimitSlot slot;
   return slot.index;
 }
 
-bool RunningAlone() {
-  const DWORD index = AloneIndex();
-  return index != TLS_OUT_OF_INDEXES && TlsGetValue(index) != nullptr;
+// This thread's ThreadLimit, or 0 for none.
+int LimitHere() {
+  const DWORD index = LimitIndex();
+  return index == TLS_OUT_OF_INDEXES ? 0 : static_cast<int>(reinterpret_cast<intptr_t>(TlsGetValue(index)));
 }
 
 int Processors() {
@@ -97,19 +101,24 @@ void CALLBACK HelpWithLoop(PTP_CALLBACK_INSTANCE, void* context, PTP_WORK) {
 
 }  // namespace
 
-RunAlone::RunAlone() : before_(nullptr) {
-  const DWORD index = AloneIndex();
+ThreadLimit::ThreadLimit(int threads) : before_(nullptr) {
+  const DWORD index = LimitIndex();
   if (index == TLS_OUT_OF_INDEXES) return;
   before_ = TlsGetValue(index);
-  TlsSetValue(index, this);
+  TlsSetValue(index, reinterpret_cast<void*>(static_cast<intptr_t>(threads > 1 ? threads : 1)));
 }
 
-RunAlone::~RunAlone() {
-  const DWORD index = AloneIndex();
+ThreadLimit::~ThreadLimit() {
+  const DWORD index = LimitIndex();
   if (index != TLS_OUT_OF_INDEXES) TlsSetValue(index, before_);
 }
 
-ThreadPoolBackend::ThreadPoolBackend() : threads_(Processors()) { AloneIndex(); }
+int ThreadsHere() {
+  const int threads = cv::getNumThreads(), limit = LimitHere();
+  return limit > 0 && limit < threads ? limit : threads;
+}
+
+ThreadPoolBackend::ThreadPoolBackend() : threads_(Processors()) { LimitIndex(); }
 
 int ThreadPoolBackend::setNumThreads(int threads) {
   threads_ = threads > 0 ? threads : Processors();
@@ -117,7 +126,10 @@ int ThreadPoolBackend::setNumThreads(int threads) {
 }
 
 void ThreadPoolBackend::parallel_for(int tasks, FN_parallel_for_body_cb_t body, void* data) {
-  const int helpers = RunningAlone() ? 0 : (threads_ < tasks ? threads_ : tasks) - 1;
+  const int limit = LimitHere();
+  int threads = limit > 0 && limit < threads_ ? limit : threads_;
+  if (tasks < threads) threads = tasks;
+  const int helpers = threads - 1;
   Loop loop{tasks, body, data};
   PTP_WORK work = helpers > 0 ? CreateThreadpoolWork(HelpWithLoop, &loop, nullptr) : nullptr;
   if (work == nullptr) {
@@ -128,11 +140,13 @@ void ThreadPoolBackend::parallel_for(int tasks, FN_parallel_for_body_cb_t body, 
   loop.unasked = helpers;
   loop.AskForHelpers(kHelpersAskedByEach);
   loop.RunPartsGuarded();
-  // Every part is begun by now. Callbacks that have not started are
-  // cancelled (a busy machine may start them late, and they would find
-  // nothing to do); those running finish their parts.
+  // Every part is begun by now. Callbacks that have not started are waited
+  // for too: they find every part begun and return at once. Cancelling them
+  // instead leaves Wine's pool counting threads as busy that are not, so
+  // that it starts a new thread for later submissions, up to its limit of
+  // 500 within a few thousand loops.
   loop.StopAsking();
-  WaitForThreadpoolWorkCallbacks(work, TRUE);
+  WaitForThreadpoolWorkCallbacks(work, FALSE);
   CloseThreadpoolWork(work);
   if (loop.faulted) throw ParallelFault{EXCEPTION_ACCESS_VIOLATION};
   if (loop.threw) std::rethrow_exception(loop.thrown);

@@ -5,16 +5,16 @@
 // Each loop makes one work object and submits it once per helper thread
 // (the caller a few times, each helper that starts a few more, while parts
 // are left), runs parts of the loop itself as well, and, once every part
-// is begun, stops the submitting, cancels the callbacks not yet started
-// and waits for the running ones to return before it closes the work
-// object and returns. So no code of
-// the module runs on a pool thread once a loop has returned, nothing is
-// left to join when the module unloads (the pool's idle threads are the
-// system's), and DllCanUnloadNow needs to count nothing here.
+// is begun, stops the submitting and waits for every callback submitted to
+// return (those not started yet find nothing left to do) before it closes
+// the work object and returns. So no code of the module runs on a pool
+// thread once a loop has returned, the pool keeps no more threads than the
+// loops use at once, nothing is left to join when the module unloads (the
+// pool's idle threads are the system's), and DllCanUnloadNow needs to count
+// nothing here.
 //
-// A loop of fewer than two parts, or with one thread allowed, or begun while
-// the thread holds a RunAlone, runs on the calling thread alone and touches
-// no pool.
+// A loop of fewer than two parts, or with one thread allowed, runs on the
+// calling thread alone and touches no pool.
 #pragma once
 
 #include <opencv2/core/parallel/parallel_backend.hpp>
@@ -29,18 +29,24 @@ struct ParallelFault {
   unsigned long code;
 };
 
-// While one lives, OpenCV's loops begun on this thread run on it alone: for
-// work too small to pay for waking other threads.
-class RunAlone {
+// While one lives, OpenCV's loops begun on this thread use at most
+// `threads` threads, the calling thread's included (1: it alone): for work
+// too small to pay for waking more. Limits held at once on one thread
+// nest; the innermost counts.
+class ThreadLimit {
  public:
-  RunAlone();
-  ~RunAlone();
-  RunAlone(const RunAlone&) = delete;
-  RunAlone& operator=(const RunAlone&) = delete;
+  explicit ThreadLimit(int threads);
+  ~ThreadLimit();
+  ThreadLimit(const ThreadLimit&) = delete;
+  ThreadLimit& operator=(const ThreadLimit&) = delete;
 
  private:
   void* before_;
 };
+
+// The threads a loop begun on this thread may use now: OpenCV's thread
+// count, within this thread's ThreadLimit.
+int ThreadsHere();
 
 class ThreadPoolBackend final : public cv::parallel::ParallelForAPI {
  public:

@@ -4,8 +4,10 @@
 // OpenCV calls that give the same bytes on one thread; at 64 x 48 with the
 // pool's back end against OpenCV with none. Ratios from one run.
 #include <windows.h>
+#include <emmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -230,6 +232,60 @@ void MeasureSmall(int threads) {
   }
 }
 
+// Arithmetic on sixteen-bit values in a buffer of the thread's own that
+// stays in its processor's cache: what threads give where memory plays no
+// part.
+__attribute__((target("sse2"))) void ArithmeticInCache(uint16_t* values, int rounds) {
+  const __m128i factor = _mm_set1_epi16(12345), offset = _mm_set1_epi16(7);
+  for (int round = 0; round < rounds; ++round)
+    for (int i = 0; i < 2048; i += 8) {
+      __m128i* at = reinterpret_cast<__m128i*>(values + i);
+      _mm_store_si128(at, _mm_add_epi16(_mm_mulhi_epu16(_mm_load_si128(at), factor), offset));
+    }
+}
+
+// What the machine gives work of no kind on all threads against one, taken
+// in rounds like the kinds' figures, so that the pool's threads idle
+// between runs as they do between frames: arithmetic in each processor's
+// cache (about as much as a blur of the frame), a memcpy of the frame in
+// bands, and a loop of parts that do nothing, which costs what a loop's
+// waking of its threads costs.
+void MeasureMachine(cv::Size size, int threads) {
+  const size_t rowBytes = size_t(size.width) * 3, bytes = rowBytes * size.height;
+  std::vector<BYTE> from(bytes, 1), to(bytes);
+  const auto copyInBands = [&] {
+    cv::parallel_for_(cv::Range(0, size.height), [&](const cv::Range& rows) {
+      std::memcpy(&to[rows.start * rowBytes], &from[rows.start * rowBytes],
+                  (rows.end - rows.start) * rowBytes);
+    }, 4.0 * cv::getNumThreads());
+  };
+  const auto arithmetic = [] {
+    cv::parallel_for_(cv::Range(0, 64), [](const cv::Range& parts) {
+      alignas(16) static thread_local uint16_t values[2048];
+      ArithmeticInCache(values, 2500 * (parts.end - parts.start));
+    }, 64);
+  };
+  std::vector<bench::Variant> variants = {
+      {"arithmetic one", [&] { UsePool(1); arithmetic(); }},
+      {"arithmetic all", [&] { UsePool(threads); arithmetic(); }},
+      {"memcpy one", [&] { UsePool(1); copyInBands(); }},
+      {"memcpy all", [&] { UsePool(threads); copyInBands(); }},
+      {"empty loop", [&] {
+         UsePool(threads);
+         cv::parallel_for_(cv::Range(0, threads), [](const cv::Range&) {}, threads);
+       }},
+  };
+  bench::MeasureInRounds(variants, 3, 9);
+  std::printf("\nThe machine: work of no kind, all threads against one (%d x %d RGB24 frame)\n",
+              size.width, size.height);
+  std::printf("  %-38s %11s %11s %9s\n", "work", "1 thread us", "all us", "speed-up");
+  std::printf("  %-38s %11.1f %11.1f %9.2f\n", "arithmetic in each processor's cache",
+              variants[0].best, variants[1].best, variants[0].best / variants[1].best);
+  std::printf("  %-38s %11.1f %11.1f %9.2f\n", "memcpy of the frame in bands", variants[2].best,
+              variants[3].best, variants[2].best / variants[3].best);
+  std::printf("  %-38s %11s %11.1f\n", "a loop whose parts do nothing", "", variants[4].best);
+}
+
 }  // namespace
 
 int main() {
@@ -242,6 +298,7 @@ int main() {
   MeasureSize(cv::Size(640, 480), threads, 4, 7);
   MeasureSize(cv::Size(1920, 1080), threads, 3, 9);
   MeasureSmall(threads);
+  MeasureMachine(cv::Size(1920, 1080), threads);
   UsePool(threads);
   return 0;
 }

@@ -3,12 +3,12 @@
 // again and again keeps its memory and handles flat.
 #include <windows.h>
 
-#include <psapi.h>
 
 #include <algorithm>
 #include <array>
 
 #include "movie_fixture.h"
+#include "process_use.h"
 
 using namespace testhost;
 
@@ -80,20 +80,6 @@ TEST_F(Lifetime, TheStageClosingFirstLeavesThePlayerAnswering) {
   EXPECT_EQ(Text(graph, "State"), "stopped");
 }
 
-struct Use {
-  DWORD handles = 0;
-  SIZE_T privateBytes = 0;
-};
-Use Measure() {
-  Use use;
-  GetProcessHandleCount(GetCurrentProcess(), &use.handles);
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                       sizeof counters);
-  use.privateBytes = counters.PrivateUsage;
-  return use;
-}
-
 TEST_F(Lifetime, FiftyCyclesKeepMemoryAndHandlesFlat) {
   ScriptObject& chain = NewChain({"invert"});
   ScriptObject& graph = NewGraph();
@@ -106,13 +92,13 @@ TEST_F(Lifetime, FiftyCyclesKeepMemoryAndHandlesFlat) {
   };
   // The first cycles load the system's parts and fill their caches.
   for (int i = 0; i < 10; ++i) cycle();
-  const Use before = Measure();
+  const process_use::Use before = process_use::Measure();
   for (int i = 0; i < 40; ++i) cycle();
-  const Use after = Measure();
+  const process_use::Use after = process_use::Measure();
   EXPECT_LE(after.handles, before.handles + 8)
       << "handles " << before.handles << " -> " << after.handles;
-  EXPECT_LE(after.privateBytes, before.privateBytes + 8 * 1024 * 1024)
-      << "private bytes " << before.privateBytes << " -> " << after.privateBytes;
+  EXPECT_LE(after.heapBytes, before.heapBytes + 8 * 1024 * 1024)
+      << "heap bytes " << before.heapBytes << " -> " << after.heapBytes;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // the same bytes as with one thread, a fault inside a spread part, and the
 // modules loaded, run and unloaded again and again.
 #include <windows.h>
-#include <psapi.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "chain_in_graph.h"
 #include "fsc_element.h"
+#include "process_use.h"
 
 using namespace testhost;
 using namespace graph_test;
@@ -21,7 +21,10 @@ using namespace imagefilter_test;
 
 namespace {
 
-constexpr int kWide = 640, kHigh = 480;  // well above the size that is spread
+// Large enough that every kind the element spreads uses more than one
+// thread (grey and edges one for each 768 KB of the frame, see
+// image_work.cpp).
+constexpr int kWide = 1280, kHigh = 720;
 
 struct KindCase {
   const char* kind;
@@ -102,7 +105,7 @@ Bytes BoxPasses(Bytes frame, int width, int height, const int (&widths)[3]) {
 // narrower than the others, and narrower than sixteen bytes: the spread
 // blur gives the box passes' bytes at each radius.
 TEST(ParallelWork, TheSpreadBlurGivesTheBoxPassesBytesAtAnEvenlyUnsplittableSize) {
-  constexpr int kOddWide = 652, kOddHigh = 490;
+  constexpr int kOddWide = 1292, kOddHigh = 746;
   const struct {
     int radius;
     int widths[3];
@@ -171,27 +174,12 @@ TEST(ParallelWork, AFaultInsideASpreadPartIsTheElementsAndTheVideoGoesOn) {
   chain.DestroyFilter();
 }
 
-size_t PrivateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof(counters);
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                       sizeof(counters));
-  return counters.PrivateUsage;
-}
-
-DWORD Handles() {
-  DWORD count = 0;
-  GetProcessHandleCount(GetCurrentProcess(), &count);
-  return count;
-}
-
 // Both modules loaded, a spread chain streamed and everything let go, forty
 // times: every FreeLibrary returns and takes the module away, and handles
 // and memory stay where the first cycles left them.
 TEST(ParallelWork, FortyLoadStreamUnloadCyclesLeaveNothingBehind) {
   constexpr int kCycles = 40, kSettled = 5;
-  size_t bytesSettled = 0;
-  DWORD handlesSettled = 0;
+  process_use::Use settled;
   for (int cycle = 1; cycle <= kCycles; ++cycle) {
     {
       ChainXtras xtras;
@@ -206,13 +194,12 @@ TEST(ParallelWork, FortyLoadStreamUnloadCyclesLeaveNothingBehind) {
       EXPECT_EQ(xtras.fscModule->canUnloadNow(), 0);
     }
     ASSERT_TRUE(ModulesGone()) << "cycle " << cycle;
-    if (cycle == kSettled) {
-      bytesSettled = PrivateBytes();
-      handlesSettled = Handles();
-    }
+    if (cycle == kSettled) settled = process_use::Measure();
   }
-  EXPECT_LE(Handles(), handlesSettled + 10);
-  EXPECT_LE(PrivateBytes(), bytesSettled + 8u * 1024 * 1024);
+  const process_use::Use end = process_use::Measure();
+  EXPECT_LE(end.handles, settled.handles + 10);
+  EXPECT_LE(end.heapBytes, settled.heapBytes + 8u * 1024 * 1024)
+      << "heap bytes " << settled.heapBytes << " -> " << end.heapBytes;
 }
 
 }  // namespace
