@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "bmp24_file.h"
+#include "bmp_file.h"
 #include "frame_timing.h"
 #include "transform_input_pin.h"
 
@@ -127,8 +127,15 @@ bool FrameKeeper::SaveLastFrame(const std::wstring& path, std::string* failure) 
     *failure = "no frame has reached the video renderer yet";
     return false;
   }
-  return WriteBmp24(path, format_.width, format_.height, format_.bitsPerPixel / 8, format_.rowBytes,
-                    format_.topDown, frame_.data(), failure);
+  const bmp::Geometry kept{format_.width, format_.height, format_.bitsPerPixel / 8,
+                          format_.rowBytes, format_.topDown};
+  try {
+    bmp::Write(path, kept, frame_.data(), bmp::Depth::kRgb24);
+  } catch (const std::exception& error) {  // also memory for a block of rows
+    *failure = error.what();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace filtergraph_xtra
