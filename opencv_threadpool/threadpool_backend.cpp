@@ -140,11 +140,13 @@ void ThreadPoolBackend::parallel_for(int tasks, FN_parallel_for_body_cb_t body, 
   loop.unasked = helpers;
   loop.AskForHelpers(kHelpersAskedByEach);
   loop.RunPartsGuarded();
-  // Every part is begun by now. Callbacks that have not started are
-  // cancelled (a busy machine may start them late, and they would find
-  // nothing to do); those running finish their parts.
+  // Every part is begun by now. Callbacks that have not started are waited
+  // for too: they find every part begun and return at once. Cancelling them
+  // instead leaves Wine's pool counting threads as busy that are not, so
+  // that it starts a new thread for later submissions, up to its limit of
+  // 500 within a few thousand loops.
   loop.StopAsking();
-  WaitForThreadpoolWorkCallbacks(work, TRUE);
+  WaitForThreadpoolWorkCallbacks(work, FALSE);
   CloseThreadpoolWork(work);
   if (loop.faulted) throw ParallelFault{EXCEPTION_ACCESS_VIOLATION};
   if (loop.threw) std::rethrow_exception(loop.thrown);

@@ -5,12 +5,13 @@
 // Each loop makes one work object and submits it once per helper thread
 // (the caller a few times, each helper that starts a few more, while parts
 // are left), runs parts of the loop itself as well, and, once every part
-// is begun, stops the submitting, cancels the callbacks not yet started
-// and waits for the running ones to return before it closes the work
-// object and returns. So no code of
-// the module runs on a pool thread once a loop has returned, nothing is
-// left to join when the module unloads (the pool's idle threads are the
-// system's), and DllCanUnloadNow needs to count nothing here.
+// is begun, stops the submitting and waits for every callback submitted to
+// return (those not started yet find nothing left to do) before it closes
+// the work object and returns. So no code of the module runs on a pool
+// thread once a loop has returned, the pool keeps no more threads than the
+// loops use at once, nothing is left to join when the module unloads (the
+// pool's idle threads are the system's), and DllCanUnloadNow needs to count
+// nothing here.
 //
 // A loop of fewer than two parts, or with one thread allowed, runs on the
 // calling thread alone and touches no pool.

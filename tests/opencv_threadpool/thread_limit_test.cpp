@@ -1,7 +1,9 @@
 // How many threads a loop on the system thread pool uses: within a
 // ThreadLimit no more than it allows, the calling thread alone at 1, and
-// the limit gone again once it ends.
+// the limit gone again once it ends; and loop after loop, the pool keeps
+// no more threads than a loop uses.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <mutex>
 #include <set>
@@ -68,6 +70,31 @@ TEST_F(ThreadLimitTest, ALimitAboveOpenCVsThreadCountLeavesTheCount) {
   const opencv_threadpool::ThreadLimit hold(50);
   EXPECT_EQ(opencv_threadpool::ThreadsHere(), 8);
   EXPECT_LE(ThreadsOfALoop().size(), 8u);
+}
+
+DWORD ThreadsOfThisProcess() {
+  DWORD threads = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++threads;
+  CloseHandle(snapshot);
+  return threads;
+}
+
+// Thousands of short loops, as a few minutes of video make: some of each
+// loop's submissions start after its parts are all taken.
+TEST(ThreadPoolLoops, LoopAfterLoopThePoolKeepsNoMoreThreadsThanALoopUses) {
+  cv::setNumThreads(15);
+  const DWORD before = ThreadsOfThisProcess();
+  volatile int sink = 0;
+  for (int loop = 0; loop < 3000; ++loop)
+    cv::parallel_for_(cv::Range(0, 16), [&](const cv::Range& parts) {
+      for (int i = 0; i < 2000 * (parts.end - parts.start); ++i) sink = sink + i;
+    }, 16);
+  EXPECT_LE(ThreadsOfThisProcess(), before + 15 + 4);
+  cv::setNumThreads(-1);
 }
 
 }  // namespace
