@@ -1,6 +1,6 @@
 // A BMP file that the system takes only in part, as on a full disk: the
 // program runs with a limit on the size of the files it writes
-// (with_file_limit.sh, which gives it in BMP_FILE_LIMIT_BYTES).
+// (with_file_limit.sh, which gives it in FILE_SIZE_LIMIT_BYTES).
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using bmp::Depth;
 using bmp::Geometry;
 
 long FileLimit() {
-  const char* limit = getenv("BMP_FILE_LIMIT_BYTES");
+  const char* limit = getenv("FILE_SIZE_LIMIT_BYTES");
   return limit ? atol(limit) : 0;
 }
 

@@ -4,7 +4,7 @@
 # of every file it writes, as a full disk would stop it: a write past the
 # limit is cut short and the next one fails (the signal that would end the
 # process is ignored). The program learns the limit from
-# BMP_FILE_LIMIT_BYTES. Wine's own files stay far below it; the prefix must
+# FILE_SIZE_LIMIT_BYTES. Wine's own files stay far below it; the prefix must
 # already exist, since making it writes larger files.
 set -u
 limit_kib=16384
@@ -14,7 +14,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "with_file_limit: no Wine prefix at $WINEPREFIX" >&2
   exit 1
 fi
-export BMP_FILE_LIMIT_BYTES=$((limit_kib * 1024))
+export FILE_SIZE_LIMIT_BYTES=$((limit_kib * 1024))
 ulimit -f "$limit_kib"
 trap '' XFSZ
 exec "$@"
