@@ -22,7 +22,7 @@ struct FrameLayout {
   // Frames of more than this many pixels a side are refused.
   static constexpr int kLargestSide = bmp::Geometry::kLargestSide;
 
-  long Stride() const { return (static_cast<long>(width) * bytesPerPixel + 3) & ~3L; }
+  long Stride() const { return bmp::Geometry::PaddedRowBytes(width, bytesPerPixel); }
   long FrameBytes() const { return Stride() * height; }
   // Offset of the picture's row `row` (0 at the top) in the buffer.
   long RowOffset(int row) const { return Stride() * (topDown ? row : height - 1 - row); }
