@@ -254,14 +254,14 @@ MoaError FolderList(ScriptInstance& self, MoaMmCallInfo& call) {
   PathArguments<2> args;
   MoaLong recursive = 0;
   xtra::IntegerArgument(self, call, 3, &recursive);
-  std::vector<ListedEntry> entries;
+  FolderListing listing;
   try {
-    if (args.Read(self, call, outcome)) ListFolder(args[0], args[1], recursive != 0, entries, outcome);
+    if (args.Read(self, call, outcome)) ListFolder(args[0], args[1], recursive != 0, listing, outcome);
   } catch (...) {
-    entries.clear();
+    listing.Clear();
     outcome.Fail(ERROR_NOT_ENOUGH_MEMORY);
   }
-  MakeListing(self, entries, &call.resultValue);
+  MakeListing(self, listing, &call.resultValue);
   Remember(self, outcome);
   return kMoaErr_NoErr;
 }

@@ -191,7 +191,7 @@ class HeldService {
 
 }  // namespace
 
-void MakeListing(ScriptInstance& self, const std::vector<ListedEntry>& entries, MoaMmValue* out) {
+void MakeListing(ScriptInstance& self, const FolderListing& listing, MoaMmValue* out) {
   HeldService<IMoaMmValue> values(self, IID_IMoaMmValue);
   HeldService<IMoaMmList> lists(self, IID_IMoaMmList);
   if (!values || !lists) return;
@@ -208,8 +208,8 @@ void MakeListing(ScriptInstance& self, const std::vector<ListedEntry>& entries, 
   TIME_ZONE_INFORMATION zone;
   const bool zoned = GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
   ZoneClock clock(zone);
-  for (const ListedEntry& entry : entries) {
-    if (names.Convert(2 * entry.name.size() + 2, entry.name.c_str()) == static_cast<size_t>(-1))
+  for (const ListedEntry& entry : listing.entries) {
+    if (names.Convert(2 * entry.nameLength + 2, listing.Name(entry)) == static_cast<size_t>(-1))
       continue;
     SYSTEMTIME local = {};
     char modified[32] = "";

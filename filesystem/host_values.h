@@ -38,7 +38,6 @@ bool MakeVolumeFacts(xtra::ScriptInstance& self, const VolumeFacts& facts, MoaMm
 // the entries' order; #modified is the local time as "YYYY-MM-DD hh:mm:ss",
 // which sorts as the times do. Entries whose names cannot be converted whole
 // are left out.
-void MakeListing(xtra::ScriptInstance& self, const std::vector<ListedEntry>& entries,
-                 MoaMmValue* out);
+void MakeListing(xtra::ScriptInstance& self, const FolderListing& listing, MoaMmValue* out);
 
 }  // namespace filesystem_xtra

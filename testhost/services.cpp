@@ -69,7 +69,7 @@ bool HostAllocator::PlaceHigh() {
   return high_ != nullptr;
 }
 
-#define COUNT(pos) host_.CountCall(IID_IMoaMmValue, pos)
+#define COUNT(pos) host_.CountCall(TestHost::kValueServices, pos)
 
 MoaError __stdcall HostValueServices::StringToSymbol(const char* text, MoaMmSymbol* out) {
   COUNT(3);
@@ -158,7 +158,7 @@ MoaError __stdcall HostValueServices::StringToValue(const char* text, MoaMmValue
 }
 
 MoaError __stdcall HostObjectValues::ValueToObject(const MoaMmValue* value, IMoaMmXValue** out) {
-  host_.CountCall(IID_IMoaMmObjectValue, 3);
+  host_.CountCall(TestHost::kObjectValues, 3);
   const HeapValue* heap = ValueStore::TypeOf(*value) == kObject ? ValueStore::Heap(*value) : nullptr;
   *out = heap ? heap->object : nullptr;
   if (!*out) return kMoaMmErr_NotSupported;
@@ -167,19 +167,19 @@ MoaError __stdcall HostObjectValues::ValueToObject(const MoaMmValue* value, IMoa
 }
 
 MoaError __stdcall HostObjectValues::ObjectToValue(IMoaMmXValue* object, MoaMmValue* out) {
-  host_.CountCall(IID_IMoaMmObjectValue, 4);
+  host_.CountCall(TestHost::kObjectValues, 4);
   *out = host_.values.Object(object);
   return kMoaErr_NoErr;
 }
 
 MoaError __stdcall HostListServices::NewListValue(MoaMmValue* out) {
-  host_.CountCall(IID_IMoaMmList, 3);
+  host_.CountCall(TestHost::kListServices, 3);
   *out = host_.values.List();
   return kMoaErr_NoErr;
 }
 
 MoaError __stdcall HostListServices::AppendValueToList(MoaMmValue* list, const MoaMmValue* item) {
-  host_.CountCall(IID_IMoaMmList, 4);
+  host_.CountCall(TestHost::kListServices, 4);
   if (ValueStore::TypeOf(*list) != kList) return kMoaMmErr_NotSupported;
   host_.values.AddRef(*item);
   ValueStore::Heap(*list)->items.push_back(*item);
@@ -187,7 +187,7 @@ MoaError __stdcall HostListServices::AppendValueToList(MoaMmValue* list, const M
 }
 
 MoaError __stdcall HostListServices::CountElements(const MoaMmValue* list, MoaLong* out) {
-  host_.CountCall(IID_IMoaMmList, 5);
+  host_.CountCall(TestHost::kListServices, 5);
   const ValueType type = ValueStore::TypeOf(*list);
   if (type != kList && type != kPropList) return kMoaMmErr_NotSupported;
   const HeapValue* heap = ValueStore::Heap(*list);
@@ -197,7 +197,7 @@ MoaError __stdcall HostListServices::CountElements(const MoaMmValue* list, MoaLo
 
 MoaError __stdcall HostListServices::GetValueByIndex(const MoaMmValue* list, MoaLong index,
                                                      MoaMmValue* out) {
-  host_.CountCall(IID_IMoaMmList, 6);
+  host_.CountCall(TestHost::kListServices, 6);
   MoaLong count = 0;
   if (CountElements(list, &count) != kMoaErr_NoErr || index < 1 || index > count)
     return kMoaMmErr_NotSupported;
@@ -208,14 +208,14 @@ MoaError __stdcall HostListServices::GetValueByIndex(const MoaMmValue* list, Moa
 }
 
 MoaError __stdcall HostListServices::NewPropListValue(MoaMmValue* out) {
-  host_.CountCall(IID_IMoaMmList, 8);
+  host_.CountCall(TestHost::kListServices, 8);
   *out = host_.values.PropList();
   return kMoaErr_NoErr;
 }
 
 MoaError __stdcall HostListServices::AppendValueToPropList(MoaMmValue* list, const MoaMmValue* key,
                                                            const MoaMmValue* item) {
-  host_.CountCall(IID_IMoaMmList, 9);
+  host_.CountCall(TestHost::kListServices, 9);
   if (ValueStore::TypeOf(*list) != kPropList) return kMoaMmErr_NotSupported;
   host_.values.AddRef(*key);
   host_.values.AddRef(*item);
@@ -225,7 +225,7 @@ MoaError __stdcall HostListServices::AppendValueToPropList(MoaMmValue* list, con
 
 MoaError __stdcall HostListServices::GetValueByProperty(const MoaMmValue* list,
                                                         const MoaMmValue* key, MoaMmValue* out) {
-  host_.CountCall(IID_IMoaMmList, 10);
+  host_.CountCall(TestHost::kListServices, 10);
   if (ValueStore::TypeOf(*list) != kPropList) return kMoaMmErr_NotSupported;
   for (const auto& pair : ValueStore::Heap(*list)->props) {
     if (ValueStore::TypeOf(pair.first) == ValueStore::TypeOf(*key) &&

@@ -39,21 +39,16 @@ IMoaUnknown* TestHost::MakeObject(const MoaID& classId, const MoaID& iid) {
   return found == classes_.end() ? nullptr : found->second(iid);
 }
 
-int TestHost::CountedService(const MoaID& iid) {
-  if (MoaIdEqual(iid, IID_IMoaMmValue)) return 0;
-  if (MoaIdEqual(iid, IID_IMoaMmObjectValue)) return 1;
-  if (MoaIdEqual(iid, IID_IMoaMmList)) return 2;
+int TestHost::CountedServiceOf(const MoaID& iid) {
+  if (MoaIdEqual(iid, IID_IMoaMmValue)) return kValueServices;
+  if (MoaIdEqual(iid, IID_IMoaMmObjectValue)) return kObjectValues;
+  if (MoaIdEqual(iid, IID_IMoaMmList)) return kListServices;
   return -1;
 }
 
 long TestHost::CallsOf(const MoaID& iid, int position) const {
-  int service = CountedService(iid);
+  int service = CountedServiceOf(iid);
   return service < 0 || position < 0 || position >= kPositions ? 0 : calls_[service][position];
-}
-
-void TestHost::CountCall(const MoaID& iid, int position) {
-  int service = CountedService(iid);
-  if (service >= 0 && position >= 0 && position < kPositions) ++calls_[service][position];
 }
 
 }  // namespace testhost

@@ -43,7 +43,10 @@ class TestHost {
 
   // Host service calls that an Xtra made, by service and position.
   long CallsOf(const MoaID& iid, int position) const;
-  void CountCall(const MoaID& iid, int position);
+  enum CountedService { kValueServices, kObjectValues, kListServices };
+  void CountCall(CountedService service, int position) {
+    if (position >= 0 && position < kPositions) ++calls_[service][position];
+  }
   void ResetCallCounts() { memset(calls_, 0, sizeof calls_); }
 
  private:
@@ -56,7 +59,7 @@ class TestHost {
   std::map<MoaID, ClassFactory, IdLess> classes_;
   // Counts per service and position, for the services whose calls are counted.
   static const int kCountedServices = 3, kPositions = 32;
-  static int CountedService(const MoaID& iid);
+  static int CountedServiceOf(const MoaID& iid);
   long calls_[kCountedServices][kPositions] = {};
 };
 

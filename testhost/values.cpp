@@ -1,17 +1,25 @@
 #include "values.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "moa_errors.h"
 
 namespace testhost {
 namespace {
+// Spare values kept at most, and the room a spare value keeps: more is
+// given back to the heap.
+const size_t kMostSpares = 1 << 16;
+const size_t kKeptText = 256, kKeptItems = 64;
+
 bool SameName(const std::string& a, const std::string& b) {
   return _stricmp(a.c_str(), b.c_str()) == 0;
 }
 }  // namespace
 
-ValueStore::~ValueStore() = default;
+ValueStore::~ValueStore() {
+  for (HeapValue* heap : spare_) delete heap;
+}
 
 MoaMmSymbol ValueStore::Symbol(const std::string& name) {
   for (size_t i = 0; i < symbols_.size(); ++i)
@@ -39,7 +47,14 @@ HeapValue* ValueStore::Heap(const MoaMmValue& v) {
 }
 
 MoaMmValue ValueStore::NewHeap(ValueType type, HeapValue** out) {
-  HeapValue* heap = new HeapValue();
+  HeapValue* heap;
+  if (spare_.empty()) {
+    heap = new HeapValue();
+  } else {
+    heap = spare_.back();
+    spare_.pop_back();
+    heap->refs = 1;
+  }
   heap->type = type;
   ++live_;
   *out = heap;
@@ -51,6 +66,13 @@ MoaMmValue ValueStore::String(const std::string& text) {
   HeapValue* heap;
   MoaMmValue v = NewHeap(kString, &heap);
   heap->text = text;
+  return v;
+}
+
+MoaMmValue ValueStore::String(const char* text) {
+  HeapValue* heap;
+  MoaMmValue v = NewHeap(kString, &heap);
+  heap->text.assign(text);
   return v;
 }
 
@@ -90,15 +112,40 @@ void ValueStore::AddRef(const MoaMmValue& v) {
 
 void ValueStore::Release(const MoaMmValue& v) {
   HeapValue* heap = Heap(v);
-  if (!heap || --heap->refs > 0) return;
+  if (!heap) return;
+  if (heap->refs <= 0) {
+    // A value released once more than it was referenced: the caller's fault,
+    // which would otherwise hand one value's memory to two later values.
+    fprintf(stderr, "testhost: a host value was released after its last reference\n");
+    abort();
+  }
+  if (--heap->refs > 0) return;
   for (const MoaMmValue& item : heap->items) Release(item);
   for (const auto& prop : heap->props) {
     Release(prop.first);
     Release(prop.second);
   }
   if (heap->object) heap->object->Release();
-  delete heap;
   --live_;
+  Recycle(heap);
+}
+
+void ValueStore::Recycle(HeapValue* heap) {
+  if (spare_.size() >= kMostSpares) {
+    delete heap;
+    return;
+  }
+  heap->refs = 0;
+  heap->object = nullptr;
+  heap->number = 0;
+  if (heap->text.capacity() > kKeptText) std::string().swap(heap->text);
+  else heap->text.clear();
+  if (heap->items.capacity() > kKeptItems) std::vector<MoaMmValue>().swap(heap->items);
+  else heap->items.clear();
+  if (heap->props.capacity() > kKeptItems)
+    std::vector<std::pair<MoaMmValue, MoaMmValue>>().swap(heap->props);
+  else heap->props.clear();
+  spare_.push_back(heap);
 }
 
 std::string ValueStore::Format(const MoaMmValue& v) {

@@ -2,6 +2,10 @@
 // second an integer, a symbol, or a reference-counted heap value (strings,
 // lists, property lists, objects). Symbols compare without regard to case, as
 // the host's do. Live heap values are counted so that tests can see leaks.
+// Released heap values are kept for reuse with the room their text and lists
+// had, so that a listing of thousands of values does not cost thousands of
+// heap allocations each time; every value is still made, filled, counted and
+// given back through its last release.
 #pragma once
 
 #include <string>
@@ -44,6 +48,7 @@ class ValueStore {
   static MoaMmValue Integer(MoaLong i) { return MoaMmValue{{kInteger, static_cast<uint32_t>(i)}}; }
   static MoaMmValue SymbolValue(MoaMmSymbol s) { return MoaMmValue{{kSymbol, s}}; }
   MoaMmValue String(const std::string& text);
+  MoaMmValue String(const char* text);
   MoaMmValue Float(double number);
   MoaMmValue List(const std::vector<MoaMmValue>& items = {});  // takes a reference to each item
   MoaMmValue PropList();
@@ -64,8 +69,10 @@ class ValueStore {
 
  private:
   MoaMmValue NewHeap(ValueType type, HeapValue** out);
+  void Recycle(HeapValue* heap);
 
   std::vector<std::string> symbols_;  // spelling of each symbol, id = index + 1
+  std::vector<HeapValue*> spare_;     // released, emptied, ready for reuse
   long live_ = 0;
 };
 

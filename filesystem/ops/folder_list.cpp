@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "folder_search.h"
 #include "listing_handle.h"
 #include "long_path.h"
 
@@ -20,26 +21,25 @@ bool IsDotEntry(const wchar_t* name) {
 // where that comparison folds a to z only; from the first character that is
 // not ASCII in either name the system compares the whole names, as the
 // system's case table may fold such a character to an ASCII one.
-bool NameBefore(const std::wstring& a, const std::wstring& b) {
-  const size_t common = std::min(a.size(), b.size());
+bool NameBefore(const wchar_t* a, size_t aLength, const wchar_t* b, size_t bLength) {
+  const size_t common = std::min(aLength, bLength);
   for (size_t i = 0; i < common; ++i) {
     wchar_t x = a[i], y = b[i];
     if (x >= 0x80 || y >= 0x80)
-      return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
+      return CompareStringOrdinal(a, static_cast<int>(aLength), b, static_cast<int>(bLength),
+                                  TRUE) == CSTR_LESS_THAN;
     if (x >= L'a' && x <= L'z') x -= L'a' - L'A';
     if (y >= L'a' && y <= L'z') y -= L'a' - L'A';
     if (x != y) return x < y;
   }
-  return a.size() < b.size();
+  return aLength < bLength;
 }
 
 class Lister {
  public:
-  Lister(const std::wstring& pattern, bool recursive, std::vector<ListedEntry>& entries,
-         Outcome& outcome)
+  Lister(const std::wstring& pattern, bool recursive, FolderListing& listing, Outcome& outcome)
       : pattern_(pattern), everything_(pattern == L"*"), recursive_(recursive),
-        entries_(entries), outcome_(outcome) {}
+        listing_(listing), outcome_(outcome) {}
 
   // `folder` is extended; `prefix` is the names' relative folder, "" or "sub\".
   bool List(const std::wstring& folder, const std::wstring& prefix) {
@@ -60,7 +60,7 @@ class Lister {
   template <class Visit>
   bool Search(const std::wstring& folder, const std::wstring& pattern, Visit visit) {
     WIN32_FIND_DATAW entry;
-    SearchHandle search(FindFirstFileW(Join(folder, pattern).c_str(), &entry));
+    SearchHandle search(SystemFolderSearch().Open(Join(folder, pattern).c_str(), &entry));
     if (!search.IsOpen()) {
       const DWORD error = GetLastError();
       // A folder without matches is not a failure.
@@ -79,7 +79,12 @@ class Lister {
     const unsigned long long size =
         folder ? 0
                : (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-    entries_.push_back({prefix + entry.cFileName, folder, size, entry.ftLastWriteTime});
+    std::vector<wchar_t>& names = listing_.names;
+    const size_t at = names.size();
+    const size_t length = wcslen(entry.cFileName);
+    names.insert(names.end(), prefix.begin(), prefix.end());
+    names.insert(names.end(), entry.cFileName, entry.cFileName + length + 1);
+    listing_.entries.push_back({at, prefix.size() + length, folder, size, entry.ftLastWriteTime});
   }
 
   void Descend(const std::wstring& folder, const std::wstring& prefix,
@@ -94,7 +99,7 @@ class Lister {
   const std::wstring pattern_;
   const bool everything_;
   const bool recursive_;
-  std::vector<ListedEntry>& entries_;
+  FolderListing& listing_;
   Outcome& outcome_;
   bool ok_ = true;
 };
@@ -102,7 +107,7 @@ class Lister {
 }  // namespace
 
 bool ListFolder(const wchar_t* folder, const wchar_t* pattern, bool recursive,
-                std::vector<ListedEntry>& entries, Outcome& outcome) {
+                FolderListing& listing, Outcome& outcome) {
   const std::wstring wanted = *pattern ? pattern : L"*";
   if (wanted.find_first_of(L"\\/:") != std::wstring::npos) {
     outcome.Refuse("a pattern names entries of the folder only: no separator, no colon");
@@ -118,14 +123,16 @@ bool ListFolder(const wchar_t* folder, const wchar_t* pattern, bool recursive,
     outcome.Fail(attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY);
     return false;
   }
-  Lister lister(wanted, recursive, entries, outcome);
+  Lister lister(wanted, recursive, listing, outcome);
   if (!lister.List(extended, L"")) {
-    entries.clear();
+    listing.Clear();
     return false;
   }
-  std::sort(entries.begin(), entries.end(), [](const ListedEntry& a, const ListedEntry& b) {
-    return NameBefore(a.name, b.name);
-  });
+  const wchar_t* names = listing.names.data();
+  std::sort(listing.entries.begin(), listing.entries.end(),
+            [names](const ListedEntry& a, const ListedEntry& b) {
+              return NameBefore(names + a.nameAt, a.nameLength, names + b.nameAt, b.nameLength);
+            });
   return true;
 }
 

@@ -12,10 +12,26 @@
 namespace filesystem_xtra {
 
 struct ListedEntry {
-  std::wstring name;  // relative to the listed folder: "a.txt", "sub\b.txt"
+  // The name relative to the listed folder ("a.txt", "sub\b.txt"), as its
+  // place in the listing's names and its length without the closing NUL.
+  size_t nameAt;
+  size_t nameLength;
   bool folder;
   unsigned long long size;  // 0 for a folder
   FILETIME modified;
+};
+
+// The entries of a listing with their names one after another, each closed
+// by a NUL, in one text: a listing of thousands makes no allocation per name.
+struct FolderListing {
+  std::vector<wchar_t> names;
+  std::vector<ListedEntry> entries;
+
+  const wchar_t* Name(const ListedEntry& entry) const { return names.data() + entry.nameAt; }
+  void Clear() {
+    names.clear();
+    entries.clear();
+  }
 };
 
 // The entries of `folder` whose names match `pattern` (the system's meaning
@@ -25,6 +41,6 @@ struct ListedEntry {
 // False when the folder cannot be listed; a subfolder that cannot be listed
 // ends the listing too.
 bool ListFolder(const wchar_t* folder, const wchar_t* pattern, bool recursive,
-                std::vector<ListedEntry>& entries, Outcome& outcome);
+                FolderListing& listing, Outcome& outcome);
 
 }  // namespace filesystem_xtra
