@@ -3,10 +3,9 @@
 #include <uuids.h>
 #include <vfwmsgs.h>
 
-#include <cstring>
 #include <new>
 
-#include "bmp24_file.h"
+#include "bmp_file.h"
 #include "frame_timing.h"
 #include "transform_input_pin.h"
 
@@ -27,6 +26,10 @@ bool Usable(const AM_MEDIA_TYPE& type, fsc_filter::FrameFormat* format) {
   if (!bits || !read || read->bitsPerPixel != bits) return false;
   *format = *read;
   return true;
+}
+
+bmp::Geometry GeometryOf(const fsc_filter::FrameFormat& format) {
+  return {format.width, format.height, format.bitsPerPixel / 8, format.rowBytes, format.topDown};
 }
 
 }  // namespace
@@ -93,22 +96,17 @@ HRESULT FrameKeeper::WriteKeptFrame(IMediaSample* sample) {
   picture.bytesPerPixel = format_.bitsPerPixel / 8;
   // The file holds bottom-up rows of the picture's own width, their padding
   // zeros (the sample's padding bytes are whatever the buffer held).
-  const long stride = picture.Stride();
-  const long rowBytes = static_cast<long>(picture.width) * picture.bytesPerPixel;
-  bottomUp_.assign(static_cast<size_t>(picture.FrameBytes()), 0);
-  for (int y = 0; y < format_.height; ++y) {
-    const int from = format_.topDown ? format_.height - 1 - y : y;
-    memcpy(&bottomUp_[static_cast<size_t>(stride) * y],
-           &frame_[static_cast<size_t>(format_.rowBytes) * from], rowBytes);
-  }
-  const BYTE* rows = bottomUp_.data();
+  const bmp::Geometry bottomUp =
+      bmp::Geometry::Padded(picture.width, picture.height, picture.bytesPerPixel, false);
+  bottomUp_.resize(static_cast<size_t>(bottomUp.Bytes()));
+  bmp::CopyPicture(GeometryOf(format_), frame_.data(), bottomUp, bottomUp_.data());
   REFERENCE_TIME start = 0, stop = 0;
   REFERENCE_TIME duration = player_graph::FrameDurationOf(m_pInput->CurrentMediaType());
   if (!duration && SUCCEEDED(sample->GetTime(&start, &stop)) && stop > start)
     duration = stop - start;
   if (!duration) duration = player_graph::kFrameDuration;
   try {
-    file_->Write(picture, duration, rows);
+    file_->Write(picture, duration, bottomUp_.data());
   } catch (const std::exception& error) {
     failure_ = error.what();
     return E_FAIL;  // the stream ends here
@@ -127,8 +125,13 @@ bool FrameKeeper::SaveLastFrame(const std::wstring& path, std::string* failure) 
     *failure = "no frame has reached the video renderer yet";
     return false;
   }
-  return WriteBmp24(path, format_.width, format_.height, format_.bitsPerPixel / 8, format_.rowBytes,
-                    format_.topDown, frame_.data(), failure);
+  try {
+    bmp::Write(path, GeometryOf(format_), frame_.data(), bmp::Depth::kRgb24);
+  } catch (const std::exception& error) {  // also memory for a block of rows
+    *failure = error.what();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace filtergraph_xtra

@@ -1,9 +1,8 @@
 #include "movie_fixture.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "bmp_reading.h"
 #include "moa_ids.h"
 #include "utf8.h"
 
@@ -24,37 +23,15 @@ std::string Clip(const std::string& name) {
 }
 
 Picture ReadPicture(const std::wstring& path) {
+  // A file that cannot be read is "<missing>": shorter than any BMP.
+  const bmp_test::BmpContents bmp = bmp_test::ParseBottomUpBmp(file_xtra_test::ReadFileBytes(path));
   Picture picture;
-  FILE* file = _wfopen(path.c_str(), L"rb");
-  if (!file) {
-    picture.problem = "missing";
-    return picture;
-  }
-  std::string bytes;
-  char block[65536];
-  for (size_t n; (n = fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, n);
-  fclose(file);
-  BITMAPFILEHEADER fileHeader;
-  BITMAPINFOHEADER info;
-  if (bytes.size() < sizeof fileHeader + sizeof info) {
-    picture.problem = "too short";
-    return picture;
-  }
-  memcpy(&fileHeader, bytes.data(), sizeof fileHeader);
-  memcpy(&info, bytes.data() + sizeof fileHeader, sizeof info);
-  const long stride = (info.biWidth * 3 + 3) & ~3L;
-  if (fileHeader.bfType != 0x4D42 || info.biBitCount != 24 || info.biCompression != BI_RGB ||
-      info.biWidth <= 0 || info.biHeight <= 0 || fileHeader.bfSize != bytes.size() ||
-      fileHeader.bfOffBits + stride * info.biHeight != bytes.size()) {
-    picture.problem = "not a bottom-up 24-bit BMP of its own size";
-    return picture;
-  }
-  picture.width = info.biWidth;
-  picture.height = info.biHeight;
-  for (int y = 0; y < picture.height; ++y) {
-    const char* row = bytes.data() + fileHeader.bfOffBits + stride * (picture.height - 1 - y);
-    picture.pixels.insert(picture.pixels.end(), row, row + picture.width * 3);
-  }
+  picture.problem = bmp.problem.empty() && bmp.bytesPerPixel != 3 ? "not 24 bits" : bmp.problem;
+  if (!picture.problem.empty()) return picture;
+  picture.width = bmp.width;
+  picture.height = bmp.height;
+  for (const std::string& row : bmp.rows)
+    picture.pixels.insert(picture.pixels.end(), row.begin(), row.end());
   return picture;
 }
 

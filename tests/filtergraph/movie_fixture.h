@@ -24,7 +24,7 @@ std::string Clip(const std::string& name);
 
 // A 24-bit BMP file's picture: rows from the top, 3 bytes a pixel.
 struct Picture {
-  std::string problem;  // empty when the file is a well-formed 24-bit BMP
+  std::string problem;  // empty when the file is a well-formed bottom-up 24-bit BMP
   int width = 0, height = 0;
   std::vector<unsigned char> pixels;
   unsigned char At(int x, int y, int channel) const {

@@ -16,6 +16,7 @@
 #include "xtrahost_process.h"
 
 using namespace file_xtra_test;
+using namespace bmp_test;
 using namespace xtrahost_test;
 
 namespace {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
+#include <stdexcept>
 
 #include "bmp_file.h"
 #include "frame_supply.h"
@@ -9,6 +9,18 @@
 
 namespace xtrahost {
 namespace {
+
+// A file that is not a picture that can be read, refused in xtrahost's words.
+template <class Reading>
+auto ReadOrRefuse(Reading read, const std::wstring& path) {
+  try {
+    return read(path);
+  } catch (const bmp::Error& error) {
+    if (error.Refusal().empty()) throw;
+    throw std::runtime_error(Utf8(path) + " is not a BMP picture xtrahost reads: " +
+                             error.Refusal());
+  }
+}
 
 std::vector<std::wstring> BmpFilesOf(const std::wstring& folder) {
   std::vector<std::wstring> files;
@@ -33,27 +45,11 @@ class BmpFolderFrames final : public FrameSupply {
 
   void Fill(int index, BYTE* frame) override {
     const std::wstring& path = files_[index % files_.size()];
-    BmpPicture picture = ReadBmp(path);
+    const bmp::Picture picture = ReadOrRefuse(bmp::Read, path);
     // The folder was checked at the start; a file may have changed since.
-    if (picture.layout.width != layout_.width || picture.layout.height != layout_.height)
-      throw BmpError(Utf8(path) + " changed its size during the run");
-    const int inBpp = picture.layout.bytesPerPixel, outBpp = layout_.bytesPerPixel;
-    const long rowBytes = static_cast<long>(layout_.width) * outBpp;
-    for (int y = 0; y < layout_.height; ++y) {
-      const BYTE* in = picture.pixels.data() + picture.layout.RowOffset(y);
-      BYTE* out = frame + layout_.RowOffset(y);
-      memset(out + rowBytes, 0, layout_.Stride() - rowBytes);
-      if (inBpp == outBpp) {
-        memcpy(out, in, rowBytes);
-        continue;
-      }
-      for (int x = 0; x < layout_.width; ++x, in += inBpp, out += outBpp) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        if (outBpp == 4) out[3] = 0;
-      }
-    }
+    if (picture.geometry.width != layout_.width || picture.geometry.height != layout_.height)
+      throw std::runtime_error(Utf8(path) + " changed its size during the run");
+    bmp::CopyPicture(picture.geometry, picture.pixels.data(), layout_.PixelGeometry(), frame);
   }
 
  private:
@@ -68,9 +64,9 @@ std::unique_ptr<FrameSupply> MakeBmpFolderFrames(const std::wstring& folder, Fra
                                                  int frameCount) {
   std::vector<std::wstring> files = BmpFilesOf(folder);
   if (files.empty()) throw std::runtime_error("no BMP files (*.bmp) in " + Utf8(folder));
-  const FrameLayout first = ReadBmpLayout(files[0]);
+  const bmp::Geometry first = ReadOrRefuse(bmp::ReadGeometry, files[0]);
   for (const std::wstring& file : files) {
-    FrameLayout each = ReadBmpLayout(file);
+    const bmp::Geometry each = ReadOrRefuse(bmp::ReadGeometry, file);
     if (each.width != first.width || each.height != first.height)
       throw std::runtime_error(Utf8(file) + " is " + std::to_string(each.width) + "x" +
                                std::to_string(each.height) + ", not " +

@@ -32,7 +32,8 @@ class BmpFolderWriter final : public FrameWriter {
   explicit BmpFolderWriter(const std::wstring& folder) : folder_(MakeFolders(folder)) {}
 
   void Write(int index, const FrameLayout& layout, REFERENCE_TIME, const BYTE* pixels) override {
-    WriteBmp(folder_ + L"\\" + FrameFileName(index), layout, pixels);
+    bmp::Write(folder_ + L"\\" + FrameFileName(index), layout.PixelGeometry(), pixels,
+               bmp::Depth::kFrames);
   }
   void Finish() override {}
   std::string Destination() const override { return Utf8(folder_); }

@@ -4,8 +4,6 @@
 #include <dvdmedia.h>
 #include <uuids.h>
 
-#include <cstring>
-
 #include "frame_format.h"
 
 namespace xtrahost {
@@ -37,12 +35,9 @@ dshow::CMediaType FrameLayout::MediaType() const {
 }
 
 void CopyBottomUp(const FrameLayout& layout, const BYTE* pixels, BYTE* out) {
-  const long stride = layout.Stride();
-  const long rowBytes = static_cast<long>(layout.width) * layout.bytesPerPixel;
-  for (int row = layout.height - 1; row >= 0; --row, out += stride) {
-    memcpy(out, pixels + layout.RowOffset(row), rowBytes);
-    memset(out + rowBytes, 0, stride - rowBytes);
-  }
+  FrameLayout bottomUp = layout;
+  bottomUp.topDown = false;
+  bmp::CopyPicture(layout.PixelGeometry(), pixels, bottomUp.PixelGeometry(), out);
 }
 
 std::optional<FrameLayout> FrameLayout::Of(const AM_MEDIA_TYPE& type) {

@@ -9,6 +9,7 @@
 
 #include "frame_timing.h"
 #include "media_type.h"
+#include "pixel_geometry.h"
 
 namespace xtrahost {
 
@@ -19,12 +20,16 @@ struct FrameLayout {
   bool topDown = false;   // row 0 of the buffer is the picture's top row
 
   // Frames of more than this many pixels a side are refused.
-  static constexpr int kLargestSide = 16384;
+  static constexpr int kLargestSide = bmp::Geometry::kLargestSide;
 
-  long Stride() const { return (static_cast<long>(width) * bytesPerPixel + 3) & ~3L; }
+  long Stride() const { return bmp::Geometry::PaddedRowBytes(width, bytesPerPixel); }
   long FrameBytes() const { return Stride() * height; }
   // Offset of the picture's row `row` (0 at the top) in the buffer.
   long RowOffset(int row) const { return Stride() * (topDown ? row : height - 1 - row); }
+  // Where this frame's pixels lie, for the BMP files and the rows' copying.
+  bmp::Geometry PixelGeometry() const {
+    return bmp::Geometry::Padded(width, height, bytesPerPixel, topDown);
+  }
 
   // The bitmap header of this picture stored bottom-up, as in BMP and AVI files.
   BITMAPINFOHEADER BottomUpHeader() const;

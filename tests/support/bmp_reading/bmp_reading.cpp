@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace xtrahost_test {
+namespace bmp_test {
 
 namespace {
 
@@ -49,4 +49,4 @@ BmpContents ParseBottomUpBmp(const std::string& bytes) {
   return bmp;
 }
 
-}  // namespace xtrahost_test
+}  // namespace bmp_test

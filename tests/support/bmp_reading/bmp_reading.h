@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace xtrahost_test {
+namespace bmp_test {
 
 struct BmpContents {
   std::string problem;  // empty when the file is well formed
@@ -22,4 +22,4 @@ struct BmpContents {
 
 BmpContents ParseBottomUpBmp(const std::string& bytes);
 
-}  // namespace xtrahost_test
+}  // namespace bmp_test
