@@ -16,9 +16,15 @@ std::string FrameFormat::Described() const {
          (bytesPerPixel == 4 ? "RGB32" : "RGB24");
 }
 
+namespace {
+
+const building::Naming kAviFile{L".avi-building", FileFailure};
+
+}  // namespace
+
 class FileWriter::File {
  public:
-  explicit File(const std::wstring& path) : path_(path), building_(path) {}
+  explicit File(const std::wstring& path) : path_(path), building_(path, kAviFile) {}
 
   void Write(const FrameFormat& format, int64_t frameDuration, const unsigned char* bottomUpRows) {
     if (finished_) throw std::runtime_error("the AVI file is already complete");
@@ -46,7 +52,7 @@ class FileWriter::File {
 
  private:
   const std::wstring path_;
-  BuildingFile building_;
+  building::BuildingFile building_;
   std::optional<OpenDmlStream> stream_;  // from the first frame on
   bool finished_ = false;
 };

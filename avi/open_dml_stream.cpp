@@ -67,7 +67,8 @@ OpenDmlStream::Rate OpenDmlStream::RateOf(int64_t frameDuration) {
   return {static_cast<uint32_t>(kUnitsPerSecond), static_cast<uint32_t>(frameDuration)};
 }
 
-OpenDmlStream::OpenDmlStream(BuildingFile& file, const FrameFormat& format, int64_t frameDuration)
+OpenDmlStream::OpenDmlStream(building::BuildingFile& file, const FrameFormat& format,
+                             int64_t frameDuration)
     : file_(file),
       format_(format),
       frameDuration_(frameDuration > 0 ? frameDuration : kUnannouncedFrameDuration),

@@ -17,7 +17,7 @@ namespace avi {
 class OpenDmlStream {
  public:
   // Reserves the headers' room; `frameDuration` in 100 ns units.
-  OpenDmlStream(BuildingFile& file, const FrameFormat& format, int64_t frameDuration);
+  OpenDmlStream(building::BuildingFile& file, const FrameFormat& format, int64_t frameDuration);
 
   // Appends one frame of format.FrameBytes() bytes. Throws std::runtime_error
   // when it cannot be written or the file would grow past what it can index.
@@ -54,7 +54,7 @@ class OpenDmlStream {
   void EndRiff();
   std::vector<unsigned char> Headers() const;
 
-  BuildingFile& file_;
+  building::BuildingFile& file_;
   const FrameFormat format_;
   const int64_t frameDuration_;
   const Rate rate_;

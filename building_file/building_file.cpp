@@ -6,12 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "avi_text.h"
-
-namespace avi {
-
-const wchar_t kBuildingSuffix[] = L".avi-building";
-
+namespace building {
 namespace {
 
 std::wstring FullPath(const std::wstring& path) {
@@ -30,19 +25,19 @@ std::wstring FolderOf(const std::wstring& full) {
   return slash == std::wstring::npos ? L"" : full.substr(0, slash + 1);
 }
 
-bool IsBuildingFileName(const wchar_t* name) {
-  const size_t length = wcslen(name), suffix = wcslen(kBuildingSuffix);
-  return length > suffix && _wcsicmp(name + length - suffix, kBuildingSuffix) == 0;
+bool EndsWith(const wchar_t* name, const wchar_t* suffix) {
+  const size_t length = wcslen(name), suffixLength = wcslen(suffix);
+  return length > suffixLength && _wcsicmp(name + length - suffixLength, suffix) == 0;
 }
 
 // A live writer holds its file open without sharing, so only the files of
 // writers that have gone can be deleted.
-void RemoveLeftovers(const std::wstring& folder) {
+void RemoveLeftovers(const std::wstring& folder, const wchar_t* suffix) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"*" + kBuildingSuffix).c_str(), &found);
+  HANDLE search = FindFirstFileW((folder + L"*" + suffix).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsBuildingFileName(found.cFileName))
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && EndsWith(found.cFileName, suffix))
       DeleteFileW((folder + found.cFileName).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
@@ -50,19 +45,21 @@ void RemoveLeftovers(const std::wstring& folder) {
 
 // A destination that exists must be a file that may be replaced; it is
 // opened without being changed.
-void CheckReplaceable(const std::wstring& destination, const std::wstring& full) {
+void CheckReplaceable(const std::wstring& destination, const std::wstring& full,
+                      const Naming& naming) {
   const DWORD attributes = GetFileAttributesW(full.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    throw std::runtime_error(FileFailure("create", destination, ERROR_ACCESS_DENIED) +
+    throw std::runtime_error(naming.failure("create", destination, ERROR_ACCESS_DENIED) +
                              ": it is a folder");
   if (attributes & FILE_ATTRIBUTE_READONLY)
-    throw std::runtime_error(FileFailure("create", destination, ERROR_ACCESS_DENIED) +
+    throw std::runtime_error(naming.failure("create", destination, ERROR_ACCESS_DENIED) +
                              ": it is read-only");
   HANDLE existing = CreateFileW(full.c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (existing == INVALID_HANDLE_VALUE) throw std::runtime_error(FileFailure("create", destination));
+  if (existing == INVALID_HANDLE_VALUE)
+    throw std::runtime_error(naming.failure("create", destination, GetLastError()));
   CloseHandle(existing);
 }
 
@@ -74,24 +71,24 @@ std::wstring Hex8(DWORD value) {
 
 }  // namespace
 
-BuildingFile::BuildingFile(const std::wstring& destination) : destination_(destination) {
+BuildingFile::BuildingFile(const std::wstring& destination, const Naming& naming)
+    : naming_(naming), destination_(destination) {
   fullDestination_ = FullPath(destination);
   const std::wstring& full = fullDestination_;
-  if (full.empty() || FolderOf(full).empty())
-    throw std::runtime_error(FileFailure("create", destination));
-  CheckReplaceable(destination, full);
-  RemoveLeftovers(FolderOf(full));
+  if (full.empty() || FolderOf(full).empty()) throw Failure("create", GetLastError());
+  CheckReplaceable(destination, full, naming);
+  RemoveLeftovers(FolderOf(full), naming.suffix);
   // Names differ between processes and between the writers of one.
   static volatile LONG made = 0;
   const DWORD seed = GetCurrentProcessId() * 0x9E3779B1u + InterlockedIncrement(&made) * 0x85EBCA6Bu;
   for (DWORD attempt = 0; handle_ == INVALID_HANDLE_VALUE; ++attempt) {
-    name_ = full + L"." + Hex8(seed + attempt) + kBuildingSuffix;
+    name_ = full + L"." + Hex8(seed + attempt) + naming.suffix;
     handle_ = CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = GetLastError();
     if (handle_ == INVALID_HANDLE_VALUE &&
         ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 1000))
-      throw std::runtime_error(FileFailure("create", destination, error));
+      throw Failure("create", error);
   }
 }
 
@@ -105,22 +102,25 @@ BuildingFile::~BuildingFile() {
 void BuildingFile::WriteAt(uint64_t offset, const void* bytes, size_t count) {
   LARGE_INTEGER position;
   position.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN))
+    throw Failure("write", GetLastError());
+  // A write the system takes in part goes on with the rest; the next one
+  // says why it takes no more.
   const BYTE* next = static_cast<const BYTE*>(bytes);
-  bool written = SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN);
-  while (written && count > 0) {
+  while (count > 0) {
     const DWORD part = count > (1u << 30) ? (1u << 30) : static_cast<DWORD>(count);
     DWORD done = 0;
-    written = WriteFile(handle_, next, part, &done, nullptr) && done == part;
-    next += part;
-    count -= part;
+    if (!WriteFile(handle_, next, part, &done, nullptr)) throw Failure("write", GetLastError());
+    if (done == 0) throw Failure("write", ERROR_DISK_FULL);
+    next += done;
+    count -= done;
   }
-  if (!written) throw std::runtime_error(FileFailure("write", destination_));
 }
 
 void BuildingFile::Complete() {
   std::lock_guard<std::mutex> hold(handleMutex_);
   if (handle_ == INVALID_HANDLE_VALUE) return;
-  if (abandoned_) throw std::runtime_error(FileFailure("write", destination_, ERROR_CANCELLED));
+  if (abandoned_) throw Failure("write", ERROR_CANCELLED);
   // Renamed through its handle, so that no other writer's clean-up can take
   // the file between closing it and naming it.
   const std::wstring& target = fullDestination_;
@@ -132,7 +132,7 @@ void BuildingFile::Complete() {
   memcpy(rename->FileName, target.c_str(), nameBytes);
   if (!SetFileInformationByHandle(handle_, FileRenameInfo, rename,
                                   static_cast<DWORD>(buffer.size())))
-    throw std::runtime_error(FileFailure("write", destination_));
+    throw Failure("write", GetLastError());
   CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
 }
@@ -145,4 +145,8 @@ void BuildingFile::Abandon() {
   abandoned_ = true;
 }
 
-}  // namespace avi
+std::runtime_error BuildingFile::Failure(const char* what, DWORD error) const {
+  return std::runtime_error(naming_.failure(what, destination_, error));
+}
+
+}  // namespace building
