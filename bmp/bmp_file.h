@@ -33,11 +33,14 @@ enum class Depth {
 };
 
 // Writes the frame `pixels`, laid out as `frame` says, as the BMP file
-// `path`, replacing a file of that name. Throws "cannot create PATH (error
-// N)" when the file cannot be made and "cannot write PATH (error N)" when it
-// cannot be written whole; a file left part-written is removed. A frame of
-// no size, of sides past kLargestSide, of another depth or with rows shorter
-// than its pixels is refused before the file is touched.
+// `path`, replacing a file of that name only once the new one is whole: it
+// is built beside `path` (building_file.h) and then given its name. Throws
+// "cannot create PATH (error N)" when the file cannot be made (`path` a
+// folder, read-only, or in a folder that cannot be written) and "cannot
+// write PATH (error N)" when it cannot be written whole; either way a file
+// named `path` stays as it was and no part of the new one is left. A frame
+// of no size, of sides past kLargestSide, of another depth or with rows
+// shorter than its pixels is refused before any file is touched.
 void Write(const std::wstring& path, const Geometry& frame, const BYTE* pixels, Depth depth);
 
 // A picture as it lay in its file: the rows in the file's order and padding.

@@ -1,9 +1,12 @@
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "bmp_file.h"
 #include "bmp_text.h"
+#include "building_file.h"
 
 namespace bmp {
 namespace {
@@ -14,24 +17,10 @@ constexpr DWORD kHeadersSize = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADE
 // whole file is held.
 constexpr long kBlockBytes = 1 << 20;
 
-// All of `bytes`, in as many writes as the system takes; the last error when
-// it takes no more.
-bool WriteAll(HANDLE file, const BYTE* bytes, DWORD count, DWORD* error) {
-  while (count > 0) {
-    DWORD done = 0;
-    if (!WriteFile(file, bytes, count, &done, nullptr)) {
-      *error = GetLastError();
-      return false;
-    }
-    if (done == 0) {
-      *error = ERROR_DISK_FULL;
-      return false;
-    }
-    bytes += done;
-    count -= done;
-  }
-  return true;
-}
+// The building file's suffix leaves out "bmp" after its last dot: a short
+// (8.3) name takes the first three letters there as its extension, and a
+// search for *.bmp would list the file.
+const building::Naming kBmpFile{L".building-bmp", FileFailure};
 
 std::vector<BYTE> Headers(const Geometry& file) {
   BITMAPINFOHEADER info{};
@@ -53,25 +42,26 @@ std::vector<BYTE> Headers(const Geometry& file) {
 }
 
 // The file's lines, the picture's bottom row first, after its headers.
-bool WriteBody(HANDLE handle, const Geometry& frame, const BYTE* pixels, const Geometry& file,
-               DWORD* error) {
-  std::vector<BYTE> headers = Headers(file);
-  if (!WriteAll(handle, headers.data(), kHeadersSize, error)) return false;
+void WriteBody(building::BuildingFile& out, const Geometry& frame, const BYTE* pixels,
+               const Geometry& file) {
+  const std::vector<BYTE> headers = Headers(file);
+  out.WriteAt(0, headers.data(), kHeadersSize);
+  uint64_t offset = kHeadersSize;
   const long linesPerBlock = kBlockBytes / file.rowBytes > 0 ? kBlockBytes / file.rowBytes : 1;
   std::vector<BYTE> block(static_cast<size_t>(linesPerBlock * file.rowBytes));
   const long pixelBytes = static_cast<long>(file.width) * file.bytesPerPixel;
   for (int line = 0; line < file.height;) {
-    BYTE* out = block.data();
+    BYTE* row = block.data();
     const int first = line;
-    for (; line < file.height && line - first < linesPerBlock; ++line, out += file.rowBytes) {
+    for (; line < file.height && line - first < linesPerBlock; ++line, row += file.rowBytes) {
       CopyRow(file.width, frame.bytesPerPixel, pixels + frame.RowOffset(file.height - 1 - line),
-              file.bytesPerPixel, out);
-      memset(out + pixelBytes, 0, static_cast<size_t>(file.rowBytes - pixelBytes));
+              file.bytesPerPixel, row);
+      memset(row + pixelBytes, 0, static_cast<size_t>(file.rowBytes - pixelBytes));
     }
-    if (!WriteAll(handle, block.data(), static_cast<DWORD>(out - block.data()), error))
-      return false;
+    const size_t count = static_cast<size_t>(row - block.data());
+    out.WriteAt(offset, block.data(), count);
+    offset += count;
   }
-  return true;
 }
 
 }  // namespace
@@ -88,25 +78,15 @@ void Write(const std::wstring& path, const Geometry& frame, const BYTE* pixels, 
   const Geometry file = Geometry::Padded(
       frame.width, frame.height, depth == Depth::kRgb24 ? 3 : frame.bytesPerPixel, false);
 
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw Error(FileFailure("create", path, GetLastError()));
-  DWORD error = ERROR_SUCCESS;
-  bool whole;
   try {
-    whole = WriteBody(handle, frame, pixels, file, &error);
-  } catch (const std::bad_alloc&) {
-    whole = false;
-    error = ERROR_NOT_ENOUGH_MEMORY;
+    building::BuildingFile out(path, kBmpFile);
+    WriteBody(out, frame, pixels, file);
+    out.Complete();
+  } catch (const std::bad_alloc&) {  // a block of rows
+    throw Error(FileFailure("write", path, ERROR_NOT_ENOUGH_MEMORY));
+  } catch (const std::runtime_error& failure) {
+    throw Error(failure.what());
   }
-  if (!CloseHandle(handle) && whole) {
-    whole = false;
-    error = GetLastError();
-  }
-  if (whole) return;
-  // A part of a picture must not pass for a picture.
-  DeleteFileW(path.c_str());
-  throw Error(FileFailure("write", path, error));
 }
 
 }  // namespace bmp

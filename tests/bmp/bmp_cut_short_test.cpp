@@ -1,6 +1,7 @@
 // A BMP file that the system takes only in part, as on a full disk: the
 // program runs with a limit on the size of the files it writes
-// (with_file_limit.sh, which gives it in FILE_SIZE_LIMIT_BYTES).
+// (with_file_limit.sh, which gives it in FILE_SIZE_LIMIT_BYTES). An older
+// file of the same name must come through such a write as it was.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "bmp_file.h"
 #include "bmp_reading.h"
+#include "folder_names.h"
 #include "scratch_folder.h"
 #include "utf8.h"
 
@@ -26,7 +28,7 @@ long FileLimit() {
 
 class BmpCutShort : public ScratchFolderTest {};
 
-TEST_F(BmpCutShort, APartWrittenFileIsRemovedAndNamedInTheFailure) {
+TEST_F(BmpCutShort, APartWrittenFileLeavesTheOlderFileAsItWasAndIsNamedInTheFailure) {
   const long limit = FileLimit();
   ASSERT_GT(limit, 0) << "run through with_file_limit.sh";
   struct Case {
@@ -36,6 +38,7 @@ TEST_F(BmpCutShort, APartWrittenFileIsRemovedAndNamedInTheFailure) {
   };
   const Case cases[] = {{3, Depth::kFrames, 3}, {4, Depth::kFrames, 4}, {4, Depth::kRgb24, 3}};
   const std::wstring name = L"frame \u00e9\u5199.bmp";
+  const std::string older = "an older picture, BM\r\n kept byte for byte";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bytesPerPixel << " bytes to " << c.fileBytesPerPixel);
     const int width = 1024;
@@ -44,13 +47,14 @@ TEST_F(BmpCutShort, APartWrittenFileIsRemovedAndNamedInTheFailure) {
       SCOPED_TRACE(height);
       const Geometry frame = Geometry::Padded(width, height, c.bytesPerPixel, true);
       const std::vector<BYTE> pixels(frame.Bytes(), 0x5A);
-      WriteBytes(name, "an older picture");
+      WriteBytes(name, older);
       if (height < fits) {
         // Below the limit the picture is written whole.
         bmp::Write(Path(name), frame, pixels.data(), c.depth);
         const bmp_test::BmpContents bmp = bmp_test::ParseBottomUpBmp(ReadBytes(name));
         EXPECT_EQ(bmp.problem, "");
         EXPECT_EQ(bmp.height, height);
+        EXPECT_EQ(bmp_test::NamesIn(Root()), std::vector<std::string>{wide_text::Utf8(name)});
         continue;
       }
       try {
@@ -62,7 +66,9 @@ TEST_F(BmpCutShort, APartWrittenFileIsRemovedAndNamedInTheFailure) {
                   0u)
             << error.what();
       }
-      EXPECT_FALSE(Exists(name)) << "a part of the picture was left";
+      EXPECT_EQ(ReadBytes(name), older) << "the older picture was touched";
+      EXPECT_EQ(bmp_test::NamesIn(Root()), std::vector<std::string>{wide_text::Utf8(name)})
+          << "a part of the picture was left";
     }
   }
 }

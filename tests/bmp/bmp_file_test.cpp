@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 
 #include "bmp_file.h"
 #include "bmp_reading.h"
+#include "folder_names.h"
 #include "scratch_folder.h"
 #include "utf8.h"
 
@@ -197,6 +200,84 @@ TEST_F(BmpFiles, FilesThatCannotBeMadeOrOpenedAreNamedInTheFailure) {
         EXPECT_EQ(error.Refusal(), "");
       }
     }
+}
+
+// A file of the destination's name is replaced by a whole picture only;
+// one that may not be replaced stays as it was, and no building file is left.
+TEST_F(BmpFiles, AnOlderFileIsReplacedByAWholePictureOrStaysAsItWas) {
+  const Geometry geometry = Geometry::Padded(3, 2, 3, false);
+  const std::vector<BYTE> frame = Frame(geometry);
+  const std::string older = "an older picture";
+
+  // A building file of a writer that is gone is removed; one held open by a
+  // live writer stays.
+  WriteBytes(L"old.bmp", older);
+  WriteBytes(L"gone.bmp.0000BEEF.building-bmp", "cut short");
+  HANDLE live = CreateFileW(Path(L"live.bmp.0000F00D.building-bmp").c_str(),
+                            GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(live, INVALID_HANDLE_VALUE);
+  bmp::Write(Path(L"old.bmp"), geometry, frame.data(), Depth::kFrames);
+  EXPECT_EQ(ParseBottomUpBmp(ReadBytes(L"old.bmp")).problem, "");
+  EXPECT_EQ(ReadBytes(L"old.bmp").size(), 54u + geometry.Bytes());
+  EXPECT_EQ(NamesIn(Root()),
+            (std::vector<std::string>{"live.bmp.0000F00D.building-bmp", "old.bmp"}));
+  // A folder of frames is read by a search for *.bmp, which must not list a
+  // building file (a short name takes its extension from the last dot).
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Path(L"*.bmp").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Utf8(found.cFileName), "old.bmp");
+  EXPECT_FALSE(FindNextFileW(search, &found)) << Utf8(found.cFileName);
+  FindClose(search);
+  CloseHandle(live);
+  DeleteFileW(Path(L"live.bmp.0000F00D.building-bmp").c_str());
+
+  struct Case {
+    const char* what;
+    std::wstring name;
+    std::function<void()> prepare, release;
+  };
+  HANDLE reader = INVALID_HANDLE_VALUE;
+  const Case refusals[] = {
+      {"a folder", L"folder.bmp", [&] { MakeFolder(L"folder.bmp"); }, [] {}},
+      {"read-only", L"kept.bmp",
+       [&] {
+         WriteBytes(L"kept.bmp", older);
+         SetFileAttributesW(Path(L"kept.bmp").c_str(), FILE_ATTRIBUTE_READONLY);
+       },
+       [&] { SetFileAttributesW(Path(L"kept.bmp").c_str(), FILE_ATTRIBUTE_NORMAL); }},
+      {"open without sharing writes", L"shown.bmp",
+       [&] {
+         WriteBytes(L"shown.bmp", older);
+         reader = CreateFileW(Path(L"shown.bmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+         ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+       },
+       [&] { CloseHandle(reader); }},
+  };
+  for (const Case& c : refusals) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> before = NamesIn(Root());
+    c.prepare();
+    try {
+      bmp::Write(Path(c.name), geometry, frame.data(), Depth::kFrames);
+      ADD_FAILURE() << "written";
+    } catch (const bmp::Error& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind("cannot create " + Utf8(Path(c.name)) + " (error ", 0), 0u)
+          << message;
+    }
+    c.release();
+    if (IsFolder(c.name))
+      EXPECT_EQ(NamesIn(Path(c.name)), std::vector<std::string>{});
+    else
+      EXPECT_EQ(ReadBytes(c.name), older);
+    std::vector<std::string> expected = before;
+    expected.push_back(Utf8(c.name));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(Root()), expected) << "a building file was left";
+  }
 }
 
 TEST_F(BmpFiles, PicturesNoFileHoldsAreRefusedAndAnOldFileStays) {
