@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -28,6 +29,16 @@ std::wstring FolderOf(const std::wstring& full) {
 bool EndsWith(const wchar_t* name, const wchar_t* suffix) {
   const size_t length = wcslen(name), suffixLength = wcslen(suffix);
   return length > suffixLength && _wcsicmp(name + length - suffixLength, suffix) == 0;
+}
+
+// Whether this process has not yet removed the leftovers of `suffix` from
+// `folder`: they are left by processes that are gone, so one search a folder
+// is enough, and a folder of many frames is not searched again for each.
+bool FirstInFolder(const std::wstring& folder, const wchar_t* suffix) {
+  static std::mutex mutex;
+  static std::set<std::wstring> searched;
+  std::lock_guard<std::mutex> hold(mutex);
+  return searched.insert(folder + L"*" + suffix).second;
 }
 
 // A live writer holds its file open without sharing, so only the files of
@@ -77,7 +88,8 @@ BuildingFile::BuildingFile(const std::wstring& destination, const Naming& naming
   const std::wstring& full = fullDestination_;
   if (full.empty() || FolderOf(full).empty()) throw Failure("create", GetLastError());
   CheckReplaceable(destination, full, naming);
-  RemoveLeftovers(FolderOf(full), naming.suffix);
+  const std::wstring folder = FolderOf(full);
+  if (FirstInFolder(folder, naming.suffix)) RemoveLeftovers(folder, naming.suffix);
   // Names differ between processes and between the writers of one.
   static volatile LONG made = 0;
   const DWORD seed = GetCurrentProcessId() * 0x9E3779B1u + InterlockedIncrement(&made) * 0x85EBCA6Bu;

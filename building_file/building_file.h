@@ -4,8 +4,8 @@
 // without sharing for as long as it is written, and given the destination's
 // name only when complete, so that a write that fails leaves a file of that
 // name as it was. A writer that is killed leaves its building file behind;
-// the next writer of the same suffix into that folder removes every such
-// file that no live writer holds open.
+// the first writer of the same suffix into that folder in each process
+// removes every such file that no live writer holds open.
 #pragma once
 
 #include <windows.h>
@@ -27,7 +27,8 @@ struct Naming {
 class BuildingFile {
  public:
   // Removes the building files of writers that are gone from the folder of
-  // `destination`, then makes this one's. Throws std::runtime_error
+  // `destination` (the first time in this process), then makes this
+  // one's. Throws std::runtime_error
   // (naming.failure "create") when `destination` is a folder or a file that
   // cannot be replaced, or its folder cannot be written. The destination
   // itself is not touched.

@@ -209,29 +209,30 @@ TEST_F(BmpFiles, AnOlderFileIsReplacedByAWholePictureOrStaysAsItWas) {
   const std::vector<BYTE> frame = Frame(geometry);
   const std::string older = "an older picture";
 
-  // A building file of a writer that is gone is removed; one held open by a
-  // live writer stays.
-  WriteBytes(L"old.bmp", older);
-  WriteBytes(L"gone.bmp.0000BEEF.building-bmp", "cut short");
-  HANDLE live = CreateFileW(Path(L"live.bmp.0000F00D.building-bmp").c_str(),
+  // A building file of a writer that is gone is removed by the first write
+  // into its folder; one held open by a live writer stays.
+  MakeFolder(L"frames");
+  WriteBytes(L"frames\\old.bmp", older);
+  WriteBytes(L"frames\\gone.bmp.0000BEEF.building-bmp", "cut short");
+  HANDLE live = CreateFileW(Path(L"frames\\live.bmp.0000F00D.building-bmp").c_str(),
                             GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(live, INVALID_HANDLE_VALUE);
-  bmp::Write(Path(L"old.bmp"), geometry, frame.data(), Depth::kFrames);
-  EXPECT_EQ(ParseBottomUpBmp(ReadBytes(L"old.bmp")).problem, "");
-  EXPECT_EQ(ReadBytes(L"old.bmp").size(), 54u + geometry.Bytes());
-  EXPECT_EQ(NamesIn(Root()),
+  bmp::Write(Path(L"frames\\old.bmp"), geometry, frame.data(), Depth::kFrames);
+  EXPECT_EQ(ParseBottomUpBmp(ReadBytes(L"frames\\old.bmp")).problem, "");
+  EXPECT_EQ(ReadBytes(L"frames\\old.bmp").size(), 54u + geometry.Bytes());
+  EXPECT_EQ(NamesIn(Path(L"frames")),
             (std::vector<std::string>{"live.bmp.0000F00D.building-bmp", "old.bmp"}));
   // A folder of frames is read by a search for *.bmp, which must not list a
   // building file (a short name takes its extension from the last dot).
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(Path(L"*.bmp").c_str(), &found);
+  HANDLE search = FindFirstFileW(Path(L"frames\\*.bmp").c_str(), &found);
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
   EXPECT_EQ(Utf8(found.cFileName), "old.bmp");
   EXPECT_FALSE(FindNextFileW(search, &found)) << Utf8(found.cFileName);
   FindClose(search);
   CloseHandle(live);
-  DeleteFileW(Path(L"live.bmp.0000F00D.building-bmp").c_str());
+  DeleteFileW(Path(L"frames\\live.bmp.0000F00D.building-bmp").c_str());
 
   struct Case {
     const char* what;
