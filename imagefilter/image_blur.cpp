@@ -1,6 +1,6 @@
 #include "image_blur.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +46,25 @@ struct MeanOfSum {
   bool exact = false;
 };
 
+// The sums of the rows first - reach ... first + reach of `from`, each
+// reflected as OpenCV's default border does, into `column`.
+void StartSums(const cv::Mat& from, int first, int reach, uint16_t* column, int bytes) {
+  for (int k = -reach; k <= reach; ++k) {
+    const uchar* row = from.ptr(Reflected(first + k, from.rows));
+    for (int i = 0; i < bytes; ++i) column[i] = static_cast<uint16_t>(column[i] + row[i]);
+  }
+}
+
+// The bytes of a row past the vectors: each the mean of its column's sum,
+// then the sums moved down a row (unless it is the last).
+void MeansPastVectors(const MeanOfSum& mean, int from, int bytes, uint16_t* column, uchar* out,
+                      const uchar* entering, const uchar* leaving, bool last) {
+  for (int i = from; i < bytes; ++i) {
+    out[i] = mean.Scalar(column[i]);
+    if (!last) column[i] = static_cast<uint16_t>(column[i] + entering[i] - leaving[i]);
+  }
+}
+
 // Rows [first, end) of `to`: each byte the mean of the `width` bytes above,
 // at and below it in `from`, the picture's top and bottom reflected as
 // OpenCV's default border does. Running sums down the columns, sixteen
@@ -55,10 +74,7 @@ __attribute__((target("sse2"))) void VerticalMeans(const cv::Mat& from, cv::Mat&
                                                   const MeanOfSum& mean, int first, int end) {
   const int bytes = from.cols * from.channels(), rows = from.rows, reach = mean.width / 2;
   std::vector<uint16_t> column(bytes + 16, 0);
-  for (int k = -reach; k <= reach; ++k) {
-    const uchar* row = from.ptr(Reflected(first + k, rows));
-    for (int i = 0; i < bytes; ++i) column[i] = static_cast<uint16_t>(column[i] + row[i]);
-  }
+  StartSums(from, first, reach, column.data(), bytes);
   const int vectorBytes = mean.exact ? bytes / 16 * 16 : 0;
   const __m128i width = _mm_set1_epi16(static_cast<short>(mean.width));
   const __m128i factor = _mm_set1_epi16(static_cast<short>(mean.factor));
@@ -85,10 +101,40 @@ __attribute__((target("sse2"))) void VerticalMeans(const cv::Mat& from, cv::Mat&
       _mm_storeu_si128(reinterpret_cast<__m128i*>(&column[i]), low);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(&column[i + 8]), high);
     }
-    for (int i = vectorBytes; i < bytes; ++i) {
-      out[i] = mean.Scalar(column[i]);
-      if (!last) column[i] = static_cast<uint16_t>(column[i] + entering[i] - leaving[i]);
+    MeansPastVectors(mean, vectorBytes, bytes, column.data(), out, entering, leaving, last);
+  }
+}
+
+// The same, sixteen bytes at a time in one AVX2 register of sums: the same
+// arithmetic on each byte, so the same bytes, in about half the
+// instructions. Used where the processor and the system have AVX2.
+__attribute__((target("avx2"))) void VerticalMeansAvx2(const cv::Mat& from, cv::Mat& to,
+                                                      const MeanOfSum& mean, int first, int end) {
+  const int bytes = from.cols * from.channels(), rows = from.rows, reach = mean.width / 2;
+  std::vector<uint16_t> column(bytes + 16, 0);
+  StartSums(from, first, reach, column.data(), bytes);
+  const int vectorBytes = mean.exact ? bytes / 16 * 16 : 0;
+  const __m256i width = _mm256_set1_epi16(static_cast<short>(mean.width));
+  const __m256i factor = _mm256_set1_epi16(static_cast<short>(mean.factor));
+  const __m128i shift = _mm_cvtsi32_si128(mean.shift);
+  for (int y = first; y < end; ++y) {
+    uchar* out = to.ptr(y);
+    const bool last = y + 1 == end;
+    const uchar* entering = from.ptr(Reflected(y + reach + 1, rows));
+    const uchar* leaving = from.ptr(Reflected(y - reach, rows));
+    for (int i = 0; i < vectorBytes; i += 16) {
+      __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&column[i]));
+      const __m256i means = _mm256_srl_epi16(
+          _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_add_epi16(sums, sums), width), factor), shift);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_packus_epi16(_mm256_castsi256_si128(means), _mm256_extracti128_si256(means, 1)));
+      if (last) continue;
+      const __m256i in = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entering + i)));
+      const __m256i gone = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(leaving + i)));
+      sums = _mm256_sub_epi16(_mm256_add_epi16(sums, in), gone);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(&column[i]), sums);
     }
+    MeansPastVectors(mean, vectorBytes, bytes, column.data(), out, entering, leaving, last);
   }
 }
 
@@ -105,7 +151,10 @@ constexpr int kStripColumns = 128;
 void VerticalPasses(const int (&widths)[kPasses], cv::Mat& tile, cv::Mat& spare) {
   for (int width : widths) {
     if (width == 1) continue;
-    VerticalMeans(tile, spare, MeanOfSum(width), 0, tile.rows);
+    if (cv::checkHardwareSupport(CV_CPU_AVX2))
+      VerticalMeansAvx2(tile, spare, MeanOfSum(width), 0, tile.rows);
+    else
+      VerticalMeans(tile, spare, MeanOfSum(width), 0, tile.rows);
     std::swap(tile, spare);
   }
 }

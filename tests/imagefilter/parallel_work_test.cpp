@@ -103,25 +103,35 @@ Bytes BoxPasses(Bytes frame, int width, int height, const int (&widths)[3]) {
 
 // A frame whose rows and columns end in a part of the blur's split that is
 // narrower than the others, and narrower than sixteen bytes: the spread
-// blur gives the box passes' bytes at each radius.
+// blur gives the box passes' bytes at each radius, with the processor's
+// AVX2 and with OpenCV told not to use it (the modules' OpenCV reads
+// OPENCV_CPU_DISABLE as they load), which leaves the blur's SSE2 passes.
 TEST(ParallelWork, TheSpreadBlurGivesTheBoxPassesBytesAtAnEvenlyUnsplittableSize) {
   constexpr int kOddWide = 1292, kOddHigh = 746;
   const struct {
     int radius;
     int widths[3];
   } radii[] = {{2, {1, 3, 3}}, {9, {5, 7, 7}}, {20, {13, 13, 13}}};
-  ChainXtras xtras;
-  xtras.Load();
-  ChainGraph chain;
-  chain.Build(xtras, 3, kOddWide, kOddHigh);
-  ScriptObject& blur = chain.AppendElement("blur");
-  for (const auto& r : radii) {
-    SCOPED_TRACE(r.radius);
-    blur.Set("Radius", r.radius);
-    for (const ReceivedFrame& frame : chain.RunFrames(2))
-      EXPECT_TRUE(frame.data == BoxPasses(chain.SourceFrame(frame), kOddWide, kOddHigh, r.widths));
+  for (const char* disabled : {"", "AVX2"}) {
+    SCOPED_TRACE(testing::Message() << "OPENCV_CPU_DISABLE=" << disabled);
+    _putenv((std::string("OPENCV_CPU_DISABLE=") + disabled).c_str());
+    {
+      ChainXtras xtras;
+      xtras.Load();
+      ChainGraph chain;
+      chain.Build(xtras, 3, kOddWide, kOddHigh);
+      ScriptObject& blur = chain.AppendElement("blur");
+      for (const auto& r : radii) {
+        SCOPED_TRACE(r.radius);
+        blur.Set("Radius", r.radius);
+        for (const ReceivedFrame& frame : chain.RunFrames(2))
+          EXPECT_TRUE(frame.data == BoxPasses(chain.SourceFrame(frame), kOddWide, kOddHigh, r.widths));
+      }
+      chain.DestroyFilter();
+    }
+    EXPECT_TRUE(ModulesGone());
   }
-  chain.DestroyFilter();
+  _putenv("OPENCV_CPU_DISABLE=");
 }
 
 // An element of another module that hands on an image whose pixels cannot
