@@ -18,7 +18,7 @@ std::string FrameFormat::Described() const {
 
 namespace {
 
-const building::Naming kAviFile{L".avi-building", FileFailure};
+const building::Naming kAviFile{L".building-avi", FileFailure};
 
 }  // namespace
 

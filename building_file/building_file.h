@@ -19,7 +19,11 @@ namespace building {
 
 // How a kind of output names its building files and its failures.
 struct Naming {
-  const wchar_t* suffix;  // ".avi-building"
+  // ".building-avi": not beginning with the destination's extension, since
+  // the short name that the system makes for a long one takes the first
+  // three letters of its last extension, and a search for "*.avi" would
+  // list a file ending ".avi-building" by that name.
+  const wchar_t* suffix;
   // "cannot WHAT ... PATH (error N)" as the writer says it.
   std::string (*failure)(const char* what, const std::wstring& path, DWORD error);
 };

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "avi_file_writer.h"
@@ -32,13 +33,18 @@ class AviFileWriter : public ScratchFolderTest {
   std::vector<unsigned char> Frame(unsigned char value, const avi::FrameFormat& format = kFormat) {
     return std::vector<unsigned char>(format.FrameBytes(), value);
   }
-  bool AnyBuildingFile() const {
+  // The names a search of the scratch folder for `pattern` finds.
+  std::vector<std::string> Listed(const wchar_t* pattern) const {
+    std::vector<std::string> names;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(Path(L"*.avi-building").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
+    HANDLE search = FindFirstFileW(Path(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(Utf8(found.cFileName));
+    while (FindNextFileW(search, &found));
     FindClose(search);
-    return true;
+    return names;
   }
+  bool AnyBuildingFile() const { return !Listed(L"*.building-avi").empty(); }
 };
 
 TEST_F(AviFileWriter, DestinationsItCannotUseAreNamedAndLeftAsTheyWere) {
@@ -116,6 +122,11 @@ TEST_F(AviFileWriter, AFinishedFileReplacesTheDestination) {
   EXPECT_THAT(Utf8(building), StartsWith(Utf8(Path(L"out.avi.")))) << "beside the destination";
   for (unsigned char value : {1, 2, 3}) writer.Write(kFormat, 400000, Frame(value).data());
   EXPECT_EQ(ReadBytes(L"out.avi"), "an earlier file");
+  // A program or a script that lists the folder's AVI files while this one
+  // is built finds the earlier file only: not by the building file's name,
+  // nor by the short name the system makes for it (whose extension is the
+  // first three letters of the name's last one).
+  EXPECT_EQ(Listed(L"*.avi"), std::vector<std::string>{"out.avi"});
   writer.Finish();
   EXPECT_EQ(writer.FramesWritten(), 3);
   const std::string file = ReadBytes(L"out.avi");

@@ -90,12 +90,12 @@ TEST_F(AviOutput, ARunThatFailsLeavesTheOutputAsItWasAndOnlyOneThatSucceedsRepla
 // The script runs once the output is started and before the graph plays.
 TEST_F(AviOutput, TheFileIsBuiltBesideTheOutputUnderAReservedNameThatIsGoneAfterTheRun) {
   WriteBytes(L"look.ls", "f = new(xtra \"File\")\r\nput f.FileFind(\"" + Utf8(Root()) +
-                             "\\*.avi-building\")\r\n");
+                             "\\*.building-avi\")\r\n");
   XtrahostRun run = Video(L"out.avi", {L"--frames", L"3", L"--script", Path(L"look.ls")});
   ASSERT_EQ(run.exitCode, 0u) << run.errors;
-  // ["...\out.avi.XXXXXXXX.avi-building"], eight hex digits.
+  // ["...\out.avi.XXXXXXXX.building-avi"], eight hex digits.
   const std::string listed = run.output.substr(0, run.output.find('\n'));
-  const std::string before = "[\"" + Utf8(Path(L"out.avi")) + ".", after = ".avi-building\"]";
+  const std::string before = "[\"" + Utf8(Path(L"out.avi")) + ".", after = ".building-avi\"]";
   ASSERT_EQ(listed.size(), before.size() + 8 + after.size()) << listed;
   EXPECT_EQ(listed.substr(0, before.size()), before);
   EXPECT_EQ(listed.substr(before.size() + 8), after);
@@ -122,17 +122,17 @@ TEST_F(AviOutput, ARelativeOutputStaysWhereTheRunStarted) {
 
 TEST_F(AviOutput, FilesLeftByWritersThatAreGoneAreRemovedAndThoseOfLiveOnesKept) {
   // As a writer killed in its run leaves its file.
-  WriteBytes(L"old.avi.0000BEEF.avi-building", "RIFF, cut short");
-  WriteBytes(L"notes.avi-building.txt", "not a building file");
+  WriteBytes(L"old.avi.0000BEEF.building-avi", "RIFF, cut short");
+  WriteBytes(L"notes.building-avi.txt", "not a building file");
   // As a writer that is still running holds its file.
-  HANDLE live = CreateFileW(Path(L"live.avi.0000F00D.avi-building").c_str(),
+  HANDLE live = CreateFileW(Path(L"live.avi.0000F00D.building-avi").c_str(),
                             GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(live, INVALID_HANDLE_VALUE);
   XtrahostRun run = Video(L"out.avi", {L"--frames", L"2"});
   CloseHandle(live);
   ASSERT_EQ(run.exitCode, 0u) << run.errors;
-  EXPECT_THAT(Names(), ElementsAre("live.avi.0000F00D.avi-building", "notes.avi-building.txt",
+  EXPECT_THAT(Names(), ElementsAre("live.avi.0000F00D.building-avi", "notes.building-avi.txt",
                                    "out.avi"));
 }
 

@@ -303,7 +303,7 @@ TEST_F(VideoModeDeadlines, AStalledRunEndsWithItsOutputAsItWas) {
     EXPECT_THAT(run.errors, HasSubstr(c.errors));
     EXPECT_EQ(ReadBytes(L"kept.avi"), "an earlier run's file");
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(Path(L"*.avi-building").c_str(), &found);
+    HANDLE search = FindFirstFileW(Path(L"*.building-avi").c_str(), &found);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left: " << Utf8(found.cFileName);
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
   }
