@@ -65,26 +65,18 @@ void MeansPastVectors(const MeanOfSum& mean, int from, int bytes, uint16_t* colu
   }
 }
 
-// Rows [first, end) of `to`: each byte the mean of the `width` bytes above,
-// at and below it in `from`, the picture's top and bottom reflected as
-// OpenCV's default border does. Running sums down the columns, sixteen
-// bytes at a time (SSE2, the processors OpenCV is built for): the cost does
-// not depend on the width.
-__attribute__((target("sse2"))) void VerticalMeans(const cv::Mat& from, cv::Mat& to,
-                                                  const MeanOfSum& mean, int first, int end) {
-  const int bytes = from.cols * from.channels(), rows = from.rows, reach = mean.width / 2;
-  std::vector<uint16_t> column(bytes + 16, 0);
-  StartSums(from, first, reach, column.data(), bytes);
-  const int vectorBytes = mean.exact ? bytes / 16 * 16 : 0;
-  const __m128i width = _mm_set1_epi16(static_cast<short>(mean.width));
-  const __m128i factor = _mm_set1_epi16(static_cast<short>(mean.factor));
-  const __m128i shift = _mm_cvtsi32_si128(mean.shift);
-  const __m128i zero = _mm_setzero_si128();
-  for (int y = first; y < end; ++y) {
-    uchar* out = to.ptr(y);
-    const bool last = y + 1 == end;
-    const uchar* entering = from.ptr(Reflected(y + reach + 1, rows));
-    const uchar* leaving = from.ptr(Reflected(y - reach, rows));
+// The vector part of a row, sixteen bytes at a time: each the mean of its
+// column's sum, then the sums moved down a row (unless it is the last). In
+// two SSE2 registers (the processors OpenCV is built for) or in one AVX2
+// register, the same arithmetic on each byte, so the same bytes.
+struct Sse2Vectors {
+  __attribute__((target("sse2"))) static inline void Row(
+      const MeanOfSum& mean, int vectorBytes, uint16_t* column, uchar* out, const uchar* entering,
+      const uchar* leaving, bool last) {
+    const __m128i width = _mm_set1_epi16(static_cast<short>(mean.width));
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(mean.factor));
+    const __m128i shift = _mm_cvtsi32_si128(mean.shift);
+    const __m128i zero = _mm_setzero_si128();
     for (int i = 0; i < vectorBytes; i += 16) {
       __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&column[i]));
       __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&column[i + 8]));
@@ -101,27 +93,16 @@ __attribute__((target("sse2"))) void VerticalMeans(const cv::Mat& from, cv::Mat&
       _mm_storeu_si128(reinterpret_cast<__m128i*>(&column[i]), low);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(&column[i + 8]), high);
     }
-    MeansPastVectors(mean, vectorBytes, bytes, column.data(), out, entering, leaving, last);
   }
-}
+};
 
-// The same, sixteen bytes at a time in one AVX2 register of sums: the same
-// arithmetic on each byte, so the same bytes, in about half the
-// instructions. Used where the processor and the system have AVX2.
-__attribute__((target("avx2"))) void VerticalMeansAvx2(const cv::Mat& from, cv::Mat& to,
-                                                      const MeanOfSum& mean, int first, int end) {
-  const int bytes = from.cols * from.channels(), rows = from.rows, reach = mean.width / 2;
-  std::vector<uint16_t> column(bytes + 16, 0);
-  StartSums(from, first, reach, column.data(), bytes);
-  const int vectorBytes = mean.exact ? bytes / 16 * 16 : 0;
-  const __m256i width = _mm256_set1_epi16(static_cast<short>(mean.width));
-  const __m256i factor = _mm256_set1_epi16(static_cast<short>(mean.factor));
-  const __m128i shift = _mm_cvtsi32_si128(mean.shift);
-  for (int y = first; y < end; ++y) {
-    uchar* out = to.ptr(y);
-    const bool last = y + 1 == end;
-    const uchar* entering = from.ptr(Reflected(y + reach + 1, rows));
-    const uchar* leaving = from.ptr(Reflected(y - reach, rows));
+struct Avx2Vectors {
+  __attribute__((target("avx2"))) static inline void Row(
+      const MeanOfSum& mean, int vectorBytes, uint16_t* column, uchar* out, const uchar* entering,
+      const uchar* leaving, bool last) {
+    const __m256i width = _mm256_set1_epi16(static_cast<short>(mean.width));
+    const __m256i factor = _mm256_set1_epi16(static_cast<short>(mean.factor));
+    const __m128i shift = _mm_cvtsi32_si128(mean.shift);
     for (int i = 0; i < vectorBytes; i += 16) {
       __m256i sums = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&column[i]));
       const __m256i means = _mm256_srl_epi16(
@@ -134,8 +115,41 @@ __attribute__((target("avx2"))) void VerticalMeansAvx2(const cv::Mat& from, cv::
       sums = _mm256_sub_epi16(_mm256_add_epi16(sums, in), gone);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(&column[i]), sums);
     }
+  }
+};
+
+// Rows [first, end) of `to`: each byte the mean of the `width` bytes above,
+// at and below it in `from`, the picture's top and bottom reflected as
+// OpenCV's default border does. Running sums down the columns, so that the
+// cost does not depend on the width. Inlined into a function of each
+// processor's kind below.
+template <class Vectors>
+__attribute__((always_inline)) inline void VerticalMeansBy(const cv::Mat& from, cv::Mat& to,
+                                                           const MeanOfSum& mean, int first,
+                                                           int end) {
+  const int bytes = from.cols * from.channels(), rows = from.rows, reach = mean.width / 2;
+  std::vector<uint16_t> column(bytes + 16, 0);
+  StartSums(from, first, reach, column.data(), bytes);
+  const int vectorBytes = mean.exact ? bytes / 16 * 16 : 0;
+  for (int y = first; y < end; ++y) {
+    uchar* out = to.ptr(y);
+    const bool last = y + 1 == end;
+    const uchar* entering = from.ptr(Reflected(y + reach + 1, rows));
+    const uchar* leaving = from.ptr(Reflected(y - reach, rows));
+    Vectors::Row(mean, vectorBytes, column.data(), out, entering, leaving, last);
     MeansPastVectors(mean, vectorBytes, bytes, column.data(), out, entering, leaving, last);
   }
+}
+
+__attribute__((target("sse2"))) void VerticalMeansSse2(const cv::Mat& from, cv::Mat& to,
+                                                      const MeanOfSum& mean, int first, int end) {
+  VerticalMeansBy<Sse2Vectors>(from, to, mean, first, end);
+}
+
+// Where OpenCV finds that the processor and the system have AVX2.
+__attribute__((target("avx2"))) void VerticalMeansAvx2(const cv::Mat& from, cv::Mat& to,
+                                                      const MeanOfSum& mean, int first, int end) {
+  VerticalMeansBy<Avx2Vectors>(from, to, mean, first, end);
 }
 
 // The passes work on tiles of the picture copied into small images of
@@ -154,7 +168,7 @@ void VerticalPasses(const int (&widths)[kPasses], cv::Mat& tile, cv::Mat& spare)
     if (cv::checkHardwareSupport(CV_CPU_AVX2))
       VerticalMeansAvx2(tile, spare, MeanOfSum(width), 0, tile.rows);
     else
-      VerticalMeans(tile, spare, MeanOfSum(width), 0, tile.rows);
+      VerticalMeansSse2(tile, spare, MeanOfSum(width), 0, tile.rows);
     std::swap(tile, spare);
   }
 }
