@@ -251,7 +251,7 @@ case_interrupted_runs() {
     pid=$!
     local tries building
     for tries in $(seq 600); do
-      building=(out.avi.*.avi-building)
+      building=(out.avi.*.building-avi)
       [ ${#building[@]} = 1 ] && [ "$(stat -c %s "${building[0]}")" -gt 1000000 ] && return 0
       sleep 0.1
     done
@@ -273,16 +273,16 @@ case_interrupted_runs() {
   [ $rc = 1 ] || fail "Ctrl-C gave exit code $rc: $(cat err.all)"
   grep -q '^xtrahost: interrupted; the run is given up' err.all || fail "no message: $(cat err.all)"
   [ "$(cat out.avi)" = 'an earlier run' ] || fail "Ctrl-C changed out.avi"
-  local left=(*.avi-building)
+  local left=(*.building-avi)
   [ ${#left[@]} = 0 ] || fail "Ctrl-C left ${left[*]}"
 
   start_long_run
   kill -KILL $pid
   wait $pid || true
-  left=(*.avi-building)
+  left=(*.building-avi)
   [ ${#left[@]} = 1 ] || fail "kill -9 left no building file (${left[*]}): the case shows nothing"
   expect_success --size 16x16 --frames 3 --out "$(wine_path out.avi)"
-  left=(*.avi-building)
+  left=(*.building-avi)
   [ ${#left[@]} = 0 ] || fail "the next run left ${left[*]}"
   [ "$(probe out.avi)" = "16x16 3" ] || fail "out.avi is $(probe out.avi)"
   echo "ok: Ctrl-C and kill -9"
