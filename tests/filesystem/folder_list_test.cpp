@@ -65,6 +65,17 @@ TEST_F(FolderList, NamesSortAsTheSystemComparesThemWithoutCase) {
   EXPECT_EQ(Listed(At(L"order"), "*", 0), expected);
 }
 
+// As the system's searches do, a pattern matches an entry's short name
+// too, whose extension is the first three letters of the long name's last
+// one: "*.txt" finds "notes.txt-old" (NOTES~1.TXT), not "notes.text".
+TEST_F(FolderList, APatternMatchesShortNamesToo) {
+  MakeFolder(L"short");
+  for (const wchar_t* name : {L"notes.txt", L"notes.txt-old", L"notes.text", L"notes.tx"})
+    WriteBytes(std::wstring(L"short\\") + name, "");
+  EXPECT_EQ(Listed(At(L"short"), "*.txt", 0),
+            (std::vector<std::string>{"\"notes.txt\" 0 0", "\"notes.txt-old\" 0 0"}));
+}
+
 TEST_F(FolderList, ModifiedIsTheLocalTimeAsSortableText) {
   MakeFolder(L"list");
   WriteBytes(L"list\\dated.txt", "d");

@@ -81,6 +81,16 @@ TEST_F(FindEntriesTest, PatternsWithDriveAndDir) {
   for (const Case& c : cases) Check(c);
 }
 
+// A pattern matches an entry's short name too, as the system's searches do:
+// "notes.txt-old" is NOTES~1.TXT, "notes.text" NOTES~1.TEX.
+TEST_F(FindEntriesTest, APatternMatchesShortNamesToo) {
+  WriteBytes(L"notes.txt-old", "x");
+  WriteBytes(L"notes.text", "x");
+  const std::wstring r = Root();
+  Check({"files", ListFiles, r + L"\\*.txt", 1,
+         {r + L"\\a.txt", r + L"\\b.txt", r + L"\\hidden.txt", r + L"\\notes.txt-old"}});
+}
+
 TEST_F(FindEntriesTest, BarePatternsAreRelativeToTheCurrentDirectory) {
   ASSERT_TRUE(SetCurrentDirectoryW(Root().c_str()));
   const Case cases[] = {
