@@ -9,12 +9,6 @@
 namespace filesystem_xtra {
 namespace {
 
-// A name beside `path` that nothing has, for a file on its way.
-std::wstring SideName(const std::wstring& path, const wchar_t* what, unsigned attempt) {
-  return path + what + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(GetTickCount() + attempt);
-}
-
 void DeleteEvenReadOnly(const std::wstring& path) {
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileW(path.c_str());
@@ -32,7 +26,7 @@ bool MoveAcrossVolumes(const std::wstring& from, const std::wstring& to, bool re
   // fails rather than replace anything.
   std::wstring staged;
   for (unsigned attempt = 0;; ++attempt) {
-    staged = SideName(to, L".moving-", attempt);
+    staged = SideName(to, kStagedMark, attempt);
     if (CopyFileW(from.c_str(), staged.c_str(), TRUE)) break;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS) {
@@ -60,7 +54,7 @@ bool MoveAcrossVolumes(const std::wstring& from, const std::wstring& to, bool re
   }
   std::wstring aside;
   if (replace && GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    aside = SideName(to, L".replaced-", 0);
+    aside = SideName(to, kAsideMark, 0);
     if (!MoveFileExW(to.c_str(), aside.c_str(), 0)) {
       outcome.FailWithLastError();
       DeleteEvenReadOnly(staged);
@@ -88,6 +82,11 @@ bool MoveAcrossVolumes(const std::wstring& from, const std::wstring& to, bool re
 }
 
 }  // namespace
+
+std::wstring SideName(const std::wstring& target, const wchar_t* mark, unsigned attempt) {
+  return target + mark + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(GetTickCount() + attempt);
+}
 
 bool MoveFileKeepingIt(const wchar_t* from, const wchar_t* to, bool replace, Outcome& outcome) {
   std::wstring source, target;

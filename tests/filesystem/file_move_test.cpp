@@ -1,6 +1,7 @@
 // FileMove on one drive and across two (C: and Z:, over another file
 // system): the file is always whole in one place, an existing target is
 // replaced only when asked, and a move that cannot finish leaves the source.
+#include "file_move.h"
 #include "filesystem_fixture.h"
 
 using namespace testhost;
@@ -79,6 +80,26 @@ TEST_F(FileMove, AMoveThatCannotFinishLeavesBothPlacesAsTheyWere) {
     EXPECT_EQ(ReadFileBytes(to), "old");
     EXPECT_EQ(CountEntries(folder), 1) << "nothing staged or set aside is left";
     DeleteFileW(to.c_str());
+  }
+}
+
+// While a file is on its way, a search of the target's folder for media
+// lists neither the copy coming in nor a file being replaced, not even by
+// the short names the system makes for them.
+TEST_F(FileMove, NamesOnTheWayAreNotListedAsMedia) {
+  for (const wchar_t* mark : {filesystem_xtra::kStagedMark, filesystem_xtra::kAsideMark}) {
+    const std::wstring name = filesystem_xtra::SideName(Path(L"clip.avi"), mark, 0);
+    SCOPED_TRACE(Utf8(name));
+    WriteFileBytes(name, "on its way");
+    for (const wchar_t* pattern :
+         {L"*.avi", L"*.mov", L"*.mp4", L"*.mpg", L"*.wmv", L"*.wav", L"*.mp3", L"*.bmp",
+          L"*.jpg", L"*.png", L"*.gif", L"*.txt", L"*.dir", L"*.dxr", L"*.cst"}) {
+      WIN32_FIND_DATAW found;
+      HANDLE search = FindFirstFileW(Path(pattern).c_str(), &found);
+      EXPECT_EQ(search, INVALID_HANDLE_VALUE) << Utf8(pattern) << " lists " << Utf8(found.cFileName);
+      if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    }
+    DeleteFileW(name.c_str());
   }
 }
 
