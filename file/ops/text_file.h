@@ -1,8 +1,9 @@
 // Whole text files. Narrow files keep the C runtime's text-mode line ends: a
-// line feed byte is stored as CR LF, and a CR LF pair reads back as a line
-// feed; text mode is asked for by name at every open, so a process-wide
-// default switched to binary by another user of the runtime changes nothing
-// here. Wide files are stored in the form of wide_text_form.h.
+// line feed byte is stored as CR LF (converted here, whatever the process's
+// default mode), and a CR LF pair reads back as a line feed; text mode is
+// asked for by name at every read, so a process-wide default switched to
+// binary by another user of the runtime changes nothing here. Wide files are
+// stored in the form of wide_text_form.h.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +17,15 @@ struct FreeBytes {
 };
 using TextBuffer = std::unique_ptr<char[], FreeBytes>;
 
-// Creates or truncates the file and stores the count bytes of data, nothing
-// more, in text mode. 1 when every byte reached the file and it was closed; 0
-// when the file could not be opened, a write fell short or the close failed
-// (a full disk, a failed flush).
+// Makes the file, or replaces it, holding the count bytes of data in text
+// mode, nothing more. The file is built beside its name and takes the name
+// only when whole, so that a write that falls short leaves an older file of
+// that name as it was and no part of a new one; a name that is not a plain
+// file (a device such as NUL, a link, a hidden, system or read-only file, a
+// file of several names) is written in place, as is one beside which
+// nothing can be made. 1 when every byte reached the file; 0 when it could
+// not be made or opened, a write fell short or the close failed (a full
+// disk, a failed flush).
 int WriteTextFile(const wchar_t* name, const void* data, size_t count);
 // The same for `units` wide units, stored as StoredWideText gives them.
 int WriteWideTextFile(const wchar_t* name, const wchar_t* text, size_t units);

@@ -54,7 +54,7 @@ TEST_F(BmpCutShort, APartWrittenFileLeavesTheOlderFileAsItWasAndIsNamedInTheFail
         const bmp_test::BmpContents bmp = bmp_test::ParseBottomUpBmp(ReadBytes(name));
         EXPECT_EQ(bmp.problem, "");
         EXPECT_EQ(bmp.height, height);
-        EXPECT_EQ(bmp_test::NamesIn(Root()), std::vector<std::string>{wide_text::Utf8(name)});
+        EXPECT_EQ(NamesIn(Root()), std::vector<std::string>{wide_text::Utf8(name)});
         continue;
       }
       try {
@@ -67,7 +67,7 @@ TEST_F(BmpCutShort, APartWrittenFileLeavesTheOlderFileAsItWasAndIsNamedInTheFail
             << error.what();
       }
       EXPECT_EQ(ReadBytes(name), older) << "the older picture was touched";
-      EXPECT_EQ(bmp_test::NamesIn(Root()), std::vector<std::string>{wide_text::Utf8(name)})
+      EXPECT_EQ(NamesIn(Root()), std::vector<std::string>{wide_text::Utf8(name)})
           << "a part of the picture was left";
     }
   }

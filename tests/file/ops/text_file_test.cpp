@@ -64,6 +64,23 @@ TEST_F(TextFileTest, WriteFailsWhenTheFileCannotBeOpened) {
   EXPECT_TRUE(IsFolder(L"folder"));
 }
 
+// A file that another program holds open, letting it be written but not
+// renamed, cannot be replaced by one built beside it: it is written in
+// place, as it always was, and nothing is left beside it.
+TEST_F(TextFileTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
+  WriteBytes(L"held.txt", "earlier content");
+  HANDLE held = CreateFileW(Path(L"held.txt").c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(WriteTextFile(Path(L"held.txt").c_str(), "new\n", 4), 1);
+  CloseHandle(held);
+  EXPECT_EQ(ReadBytes(L"held.txt"), "new\r\n");
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(Path(L"*building*").c_str(), &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE);
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
 TEST_F(TextFileTest, ReadTranslatesAndEndsWithZeros) {
   struct Case {
     const wchar_t* name;

@@ -10,7 +10,7 @@
 
 #include "utf8.h"
 
-namespace bmp_test {
+namespace file_xtra_test {
 
 inline std::vector<std::string> NamesIn(const std::wstring& folder) {
   std::vector<std::string> names;
@@ -26,4 +26,4 @@ inline std::vector<std::string> NamesIn(const std::wstring& folder) {
   return names;
 }
 
-}  // namespace bmp_test
+}  // namespace file_xtra_test
