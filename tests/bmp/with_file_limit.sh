@@ -15,6 +15,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   exit 1
 fi
 export FILE_SIZE_LIMIT_BYTES=$((limit_kib * 1024))
+# One Wine server serves every program of a prefix, and it is the server
+# that lengthens files (SetEndOfFile): started by this program, it would carry
+# the limit on to the files of every test running beside it. So the prefix's
+# server is started here before the limit, unless one is running already
+# (which then serves this program too), and stays for a while after.
+wineserver -p30 </dev/null >/dev/null 2>&1 || true
 ulimit -f "$limit_kib"
 trap '' XFSZ
 exec "$@"

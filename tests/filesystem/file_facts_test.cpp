@@ -44,13 +44,9 @@ TEST_F(FileFacts, SizesAreExactPastTwoGigabytes) {
       {0x100000001LL, true},
       {5000000000LL + 3, true},
   };
-  bool refused = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
-    if (!MakeFileOfLength(L"sparse.bin", c.length)) {
-      refused = true;
-      continue;
-    }
+    MakeFileOfLength(L"sparse.bin", c.length);
     Answer size = Call("FileSize", {At(L"sparse.bin")});
     if (c.asFloat) {
       ASSERT_EQ(size.value.Type(), kFloat);
@@ -67,7 +63,6 @@ TEST_F(FileFacts, SizesAreExactPastTwoGigabytes) {
     EXPECT_EQ(Int("FileSize", {path}), -1);
     EXPECT_NE(Error(), "");
   }
-  if (refused) GTEST_SKIP() << "lengths this machine will not hold were left out";
 }
 
 TEST_F(FileFacts, EachDateIsSetAndReadBackInLocalTime) {

@@ -36,7 +36,7 @@ TEST_F(FolderList, EntriesAreSortedWithKindAndSize) {
   WriteBytes(L"list\\A.txt", "a");
   MakeFolder(L"list\\c");
   WriteBytes(L"list\\c\\inner.dat", "12345");
-  if (!MakeFileOfLength(L"list\\big.bin", 3000000000LL)) GTEST_SKIP();
+  MakeFileOfLength(L"list\\big.bin", 3000000000LL);
   EXPECT_EQ(Listed(At(L"list"), "", 0),
             (std::vector<std::string>{"\"A.txt\" 0 1", "\"b.txt\" 0 3",
                                       "\"big.bin\" 0 3000000000.0000", "\"c\" 1 0"}));

@@ -92,24 +92,15 @@ void ScratchFolderTest::WriteBytes(const std::wstring& relative, const std::stri
   WriteFileBytes(Path(relative), bytes);
 }
 
-bool ScratchFolderTest::MakeFileOfLength(const std::wstring& relative, long long length) const {
-  const std::wstring path = Path(relative);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+void ScratchFolderTest::MakeFileOfLength(const std::wstring& relative, long long length) const {
+  HANDLE file = CreateFileW(Path(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    ADD_FAILURE() << "cannot create the file, error " << GetLastError();
-    return false;
-  }
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
   LARGE_INTEGER end;
   end.QuadPart = length;
   const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-  const DWORD error = GetLastError();
   CloseHandle(file);
-  if (sized) return true;
-  DeleteFileW(path.c_str());
-  std::printf("this machine will not hold a file of %lld bytes (error %lu)\n", length,
-              static_cast<unsigned long>(error));
-  return false;
+  ASSERT_TRUE(sized);
 }
 
 void ScratchFolderTest::Hide(const std::wstring& relative) const {

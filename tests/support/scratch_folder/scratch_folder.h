@@ -31,11 +31,8 @@ class ScratchFolderTest : public ::testing::Test {
   void MakeFolder(const std::wstring& relative) const;
   void WriteBytes(const std::wstring& relative, const std::string& bytes) const;
   // A file of the given length whose content is never written (sparse where
-  // the file system allows it). False, with the system's error printed, where
-  // this machine will not hold a file that long (a limit on the size of a
-  // process's files, or a file system without holes and too little room):
-  // a case of that length cannot run here.
-  [[nodiscard]] bool MakeFileOfLength(const std::wstring& relative, long long length) const;
+  // the file system allows it).
+  void MakeFileOfLength(const std::wstring& relative, long long length) const;
   void Hide(const std::wstring& relative) const;
   // The file's bytes, read in binary mode; "<missing>" when it cannot be read.
   std::string ReadBytes(const std::wstring& relative) const;
