@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "avi_file_writer.h"
+#include "folder_names.h"
 #include "scratch_folder.h"
 #include "utf8.h"
 
@@ -33,18 +34,7 @@ class AviFileWriter : public ScratchFolderTest {
   std::vector<unsigned char> Frame(unsigned char value, const avi::FrameFormat& format = kFormat) {
     return std::vector<unsigned char>(format.FrameBytes(), value);
   }
-  // The names a search of the scratch folder for `pattern` finds.
-  std::vector<std::string> Listed(const wchar_t* pattern) const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(Path(pattern).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(Utf8(found.cFileName));
-    while (FindNextFileW(search, &found));
-    FindClose(search);
-    return names;
-  }
-  bool AnyBuildingFile() const { return !Listed(L"*.building-avi").empty(); }
+  bool AnyBuildingFile() const { return !NamesIn(Root(), L"*.building-avi").empty(); }
 };
 
 TEST_F(AviFileWriter, DestinationsItCannotUseAreNamedAndLeftAsTheyWere) {
@@ -126,7 +116,7 @@ TEST_F(AviFileWriter, AFinishedFileReplacesTheDestination) {
   // is built finds the earlier file only: not by the building file's name,
   // nor by the short name the system makes for it (whose extension is the
   // first three letters of the name's last one).
-  EXPECT_EQ(Listed(L"*.avi"), std::vector<std::string>{"out.avi"});
+  EXPECT_EQ(NamesIn(Root(), L"*.avi"), std::vector<std::string>{"out.avi"});
   writer.Finish();
   EXPECT_EQ(writer.FramesWritten(), 3);
   const std::string file = ReadBytes(L"out.avi");

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "bmp_file.h"
 #include "bmp_reading.h"
+#include "file_size_limit.h"
 #include "folder_names.h"
 #include "scratch_folder.h"
 #include "utf8.h"
@@ -21,15 +21,10 @@ namespace {
 using bmp::Depth;
 using bmp::Geometry;
 
-long FileLimit() {
-  const char* limit = getenv("FILE_SIZE_LIMIT_BYTES");
-  return limit ? atol(limit) : 0;
-}
-
 class BmpCutShort : public ScratchFolderTest {};
 
 TEST_F(BmpCutShort, APartWrittenFileLeavesTheOlderFileAsItWasAndIsNamedInTheFailure) {
-  const long limit = FileLimit();
+  const long limit = FileSizeLimit();
   ASSERT_GT(limit, 0) << "run through with_file_limit.sh";
   struct Case {
     int bytesPerPixel;

@@ -2,6 +2,7 @@
 // system): the file is always whole in one place, an existing target is
 // replaced only when asked, and a move that cannot finish leaves the source.
 #include "file_move.h"
+#include "folder_names.h"
 #include "filesystem_fixture.h"
 
 using namespace testhost;
@@ -94,10 +95,7 @@ TEST_F(FileMove, NamesOnTheWayAreNotListedAsMedia) {
     for (const wchar_t* pattern :
          {L"*.avi", L"*.mov", L"*.mp4", L"*.mpg", L"*.wmv", L"*.wav", L"*.mp3", L"*.bmp",
           L"*.jpg", L"*.png", L"*.gif", L"*.txt", L"*.dir", L"*.dxr", L"*.cst"}) {
-      WIN32_FIND_DATAW found;
-      HANDLE search = FindFirstFileW(Path(pattern).c_str(), &found);
-      EXPECT_EQ(search, INVALID_HANDLE_VALUE) << Utf8(pattern) << " lists " << Utf8(found.cFileName);
-      if (search != INVALID_HANDLE_VALUE) FindClose(search);
+      EXPECT_EQ(file_xtra_test::NamesIn(Root(), pattern), std::vector<std::string>{}) << Utf8(pattern);
     }
     DeleteFileW(name.c_str());
   }

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "folder_names.h"
 #include "scratch_folder.h"
 #include "text_file.h"
@@ -21,15 +21,10 @@ using namespace file_xtra_test;
 namespace file_xtra {
 namespace {
 
-long FileLimit() {
-  const char* limit = getenv("FILE_SIZE_LIMIT_BYTES");
-  return limit ? atol(limit) : 0;
-}
-
 class TextCutShort : public ScratchFolderTest {};
 
 TEST_F(TextCutShort, AnOlderFileComesThroughAsItWasAndANewOneIsNotLeftCut) {
-  const long limit = FileLimit();
+  const long limit = FileSizeLimit();
   ASSERT_GT(limit, 0) << "run through with_file_limit.sh";
   const std::wstring name = L"notes \u00e9\u5199.txt";
   const std::string older = "older notes\r\nkept byte for byte";
@@ -39,7 +34,8 @@ TEST_F(TextCutShort, AnOlderFileComesThroughAsItWasAndANewOneIsNotLeftCut) {
   } kinds[] = {{"narrow", false}, {"wide", true}};
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.kind);
-    // Stored, a narrow line feed takes two bytes and a wide unit two.
+    // Stored, a narrow line feed takes two bytes (CR LF) and a wide one
+    // four, after the wide file's two-byte mark.
     for (size_t characters : {size_t(limit / 8), size_t(limit / 2 + 16)}) {
       SCOPED_TRACE(characters);
       const bool fits = characters < size_t(limit / 4);

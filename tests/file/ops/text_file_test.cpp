@@ -8,7 +8,9 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
+#include "folder_names.h"
 #include "scratch_folder.h"
 
 using namespace file_xtra_test;
@@ -75,10 +77,7 @@ TEST_F(TextFileTest, AFileThatCannotBeReplacedIsWrittenInPlace) {
   EXPECT_EQ(WriteTextFile(Path(L"held.txt").c_str(), "new\n", 4), 1);
   CloseHandle(held);
   EXPECT_EQ(ReadBytes(L"held.txt"), "new\r\n");
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(Path(L"*building*").c_str(), &found);
-  EXPECT_EQ(search, INVALID_HANDLE_VALUE);
-  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  EXPECT_EQ(NamesIn(Root()), std::vector<std::string>{"held.txt"});
 }
 
 TEST_F(TextFileTest, ReadTranslatesAndEndsWithZeros) {

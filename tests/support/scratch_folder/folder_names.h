@@ -1,5 +1,5 @@
-// The names of the files and folders in a folder, sorted, as the system
-// lists them (without "." and "..").
+// The names of the files and folders in a folder that a search for
+// `pattern` finds, sorted, as the system lists them (without "." and "..").
 #pragma once
 
 #include <windows.h>
@@ -12,10 +12,10 @@
 
 namespace file_xtra_test {
 
-inline std::vector<std::string> NamesIn(const std::wstring& folder) {
+inline std::vector<std::string> NamesIn(const std::wstring& folder, const wchar_t* pattern = L"*") {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  HANDLE search = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring name = found.cFileName;

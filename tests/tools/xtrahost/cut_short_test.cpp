@@ -8,8 +8,9 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 
+#include "file_size_limit.h"
+#include "folder_names.h"
 #include "scratch_folder.h"
 #include "xtrahost_process.h"
 
@@ -22,30 +23,19 @@ using ::testing::HasSubstr;
 
 class BmpFolderCutShort : public ScratchFolderTest {
  protected:
-  // The names of the *.bmp files in the folder.
-  std::vector<std::wstring> BmpFiles(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(Path(folder + L"\\*.bmp").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do names.push_back(entry.cFileName);
-    while (FindNextFileW(find, &entry));
-    FindClose(find);
-    return names;
-  }
 };
 
 TEST_F(BmpFolderCutShort, AFrameFileWrittenInPartIsNotLeftForALaterRun) {
-  const char* limit = getenv("FILE_SIZE_LIMIT_BYTES");
-  ASSERT_NE(limit, nullptr) << "run through with_file_limit.sh";
+  const long limit = FileSizeLimit();
+  ASSERT_GT(limit, 0) << "run through with_file_limit.sh";
   // Rows of 3 KB: a little more than the limit in one frame.
-  const long height = atol(limit) / (1024 * 3) + 16;
+  const long height = limit / (1024 * 3) + 16;
   const XtrahostRun run =
       RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--size", L"1024x" + std::to_wstring(height),
                    L"--frames", L"2", L"--out", Path(L"frames")});
   EXPECT_NE(run.exitCode, 0u);
   EXPECT_THAT(run.errors, HasSubstr("cannot write " + Utf8(Path(L"frames\\frame00000.bmp"))));
-  EXPECT_EQ(BmpFiles(L"frames"), std::vector<std::wstring>{});
+  EXPECT_EQ(NamesIn(Path(L"frames"), L"*.bmp"), std::vector<std::string>{});
 
   // A later run that reads the folder finds no picture in it.
   const XtrahostRun later = RunXtrahost({L"--xtras", XtrasFolder(), L"video", L"--bmp-folder",
